@@ -1,0 +1,11 @@
+// The one way into <windows.h>: only platform/ and the tests' Windows support include it.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+
+#include <windows.h>
