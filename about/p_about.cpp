@@ -15,8 +15,8 @@ namespace {
 const QString web_address = QStringLiteral("https://quelvane.org");
 const QString mail_address = QStringLiteral("support@quelvane.org");
 const QString notice_prefix = QStringLiteral("Copyright \u00A9 The Quelvane Project, 2019-");
-const QString legal_notice =
-        QStringLiteral("Released under the MIT License, without warranty of any kind.");
+const QString legal_notice
+    = QStringLiteral("Released under the MIT License, without warranty of any kind.");
 
 QLabel *link_label(QWidget *parent, const char *name, const QString &text)
 {
@@ -32,7 +32,7 @@ QLabel *link_label(QWidget *parent, const char *name, const QString &text)
 
 Tabout::Tabout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("about");
     setWindowTitle("About");

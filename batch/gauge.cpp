@@ -36,8 +36,8 @@ void TGauge::paintEvent(QPaintEvent *)
     painter.setClipRect(filled);
     painter.setPen(QColor(255 - bar_.red(), 255 - bar_.green(), 255 - bar_.blue()));
     painter.drawText(inside, Qt::AlignCenter, text);
-    painter.setClipRect(QRect(filled.right() + 1, inside.top(), inside.right() - filled.right(),
-                              inside.height()));
+    painter.setClipRect(
+        QRect(filled.right() + 1, inside.top(), inside.right() - filled.right(), inside.height()));
     painter.setPen(Qt::black);
     painter.drawText(inside, Qt::AlignCenter, text);
 }

@@ -68,8 +68,8 @@ void note(const std::string &text)
 // A test picture with a tone; the frames from `first` to `last` repeat frame `first`.
 void make_clip(const std::string &path, const std::string &size, int seconds, int first, int last)
 {
-    const testing::Ran made = testing::make_shaped_clip(path,
-        { .size = size, .seconds = seconds, .first = first, .last = last, .quick = true });
+    const testing::Ran made = testing::make_shaped_clip(
+        path, {.size = size, .seconds = seconds, .first = first, .last = last, .quick = true});
     if (!made.clean || !fs::exists(path))
         fail("could not make " + path + ": " + made.output);
 }
@@ -88,11 +88,11 @@ int start_up_child()
     FirstChildWatch check;
     int argc = 1;
     char name[] = "quelvane";
-    char *argv[] = { name, nullptr };
+    char *argv[] = {name, nullptr};
     Application app(argc, argv);
     const double at_app = process_age();
     std::string message;
-    MessageCapture messages { [&](const Message &m) { message = m.text.toStdString(); } };
+    MessageCapture messages{[&](const Message &m) { message = m.text.toStdString(); }};
 
     const Forms forms = start_up(client_path());
     if (!forms.started()) {
@@ -122,7 +122,7 @@ StartupFigures measure_start_up(const std::string &self)
         int pipe_fds[2];
         if (::pipe(pipe_fds) != 0)
             fail("no pipe");
-        const int pid = spawn(self, { kStartupMode }, pipe_fds[1]);
+        const int pid = spawn(self, {kStartupMode}, pipe_fds[1]);
         ::close(pipe_fds[1]);
         std::string text;
         char buffer[256];
@@ -152,9 +152,9 @@ std::string synthetic_description(std::size_t bytes)
     for (int n = 1; text.size() < bytes; ++n) {
         const std::string id = std::to_string(n);
         text += "  Stream #0:" + id
-            + "(und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, stereo, fltp, 128 kb/s\n"
-              "    Metadata:\n      handler_name    : SoundHandler "
-            + id + "\n      vendor_id       : [0][0][0][0]\n";
+                + "(und): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, stereo, fltp, 128 kb/s\n"
+                  "    Metadata:\n      handler_name    : SoundHandler "
+                + id + "\n      vendor_id       : [0][0][0][0]\n";
     }
     text += "  Stream #0:0(und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), "
             "640x480 [SAR 1:1 DAR 4:3], 838 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
@@ -224,18 +224,18 @@ public:
 
     Tmain main;
     Tabout about;
-    Tprogress progress { main, client_path() };
+    Tprogress progress{main, client_path()};
 
     std::vector<std::string> messages;
     std::function<void()> on_message;
-    MessageCapture capture { [this](const Message &m) {
+    MessageCapture capture{[this](const Message &m) {
         messages.push_back(m.text.toStdString());
         if (on_message)
             on_message();
-    } };
+    }};
     std::optional<QString> folder_answer;
-    ChooserCapture choosers { [this](const QString &, const QString &) { return folder_answer; },
-        [](const QString &) { return QStringList(); } };
+    ChooserCapture choosers{[this](const QString &, const QString &) { return folder_answer; },
+                            [](const QString &) { return QStringList(); }};
 };
 
 // ---- The batch, through the program and bare -----------------------------------------------
@@ -253,22 +253,22 @@ void empty_folder(const std::string &folder)
 }
 
 // The probe and the removal run of every input, as the batch asks them of the tool.
-std::vector<Call> batch_calls(
-    const std::vector<std::string> &inputs, const std::string &out, const Tmain &main)
+std::vector<Call> batch_calls(const std::vector<std::string> &inputs, const std::string &out,
+                              const Tmain &main)
 {
     std::vector<Call> calls;
     std::vector<std::string> taken = inputs;
     for (const std::string &input : inputs) {
         Tffinfo info;
         std::string description;
-        if (!probe_file(client_path(), input, info, description, [] {}).ok)
+        if (!probe_file(client_path(), input, info, description, [] { }).ok)
             fail("could not probe " + input);
         info.filename = input;
         const std::string output
             = output_path(input, out, main.convert_format(), main.format_text(), taken_by(taken));
         taken.push_back(output);
-        calls.push_back({ probe_arguments(input).list });
-        calls.push_back({ removal_arguments(info, output).list });
+        calls.push_back({probe_arguments(input).list});
+        calls.push_back({removal_arguments(info, output).list});
     }
     return calls;
 }
@@ -282,8 +282,8 @@ void check_outputs(const std::vector<Call> &calls, const char *side)
     }
 }
 
-BatchFigures measure_batch(
-    Windows &forms, const std::vector<std::string> &inputs, const std::string &out)
+BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &inputs,
+                           const std::string &out)
 {
     forms.clear_list();
     for (const std::string &input : inputs)
@@ -323,7 +323,7 @@ BatchFigures measure_batch(
         forms.process(out);
         if (!QTest::qWaitFor([&] { return !forms.messages.empty(); }, 60000) || !forms.completed())
             fail("the batch did not complete: "
-                + (forms.messages.empty() ? std::string("no message") : forms.messages.front()));
+                 + (forms.messages.empty() ? std::string("no message") : forms.messages.front()));
         forms.on_message = nullptr;
         figures.peak_mb.push_back(peak_memory_mb());
         check_outputs(calls, "the program");
@@ -339,7 +339,8 @@ BatchFigures measure_batch(
         figures.children_cpu_s.push_back(children);
         figures.cpu_ratio.push_back(own / children);
         char line[160];
-        std::snprintf(line, sizeof line,
+        std::snprintf(
+            line, sizeof line,
             "round %d: program %.2f s, bare %.2f s before and %.2f s after; own CPU %.3f s, "
             "children's %.2f s",
             round, program, figures.bare_s[round - 1], figures.bare_s[round], own, children);
@@ -448,7 +449,7 @@ std::string first_line(const std::string &text)
 }
 
 void row(const char *label, const std::vector<double> &values, const char *format, double goal,
-    const char *goal_text)
+         const char *goal_text)
 {
     const Summary s = summarize(values);
     char median[32], low[32], high[32];
@@ -504,12 +505,12 @@ int main(int argc, char **argv)
 
     int app_argc = 1;
     char app_name[] = "quelvane-benchmark";
-    char *app_argv[] = { app_name, nullptr };
+    char *app_argv[] = {app_name, nullptr};
     Application app(app_argc, app_argv);
     Windows forms;
 
     note("the batch, bare (B) and through the program (A), B A B ... B, " + std::to_string(rounds)
-        + " rounds");
+         + " rounds");
     const BatchFigures batch = measure_batch(forms, inputs, out);
     note("Cancel");
     const std::vector<double> cancel = measure_cancel(forms, inputs.front(), out);
@@ -517,12 +518,12 @@ int main(int argc, char **argv)
     note("a folder of " + std::to_string(kFolderFiles) + " files");
     const std::vector<double> folder = measure_folder(forms, work + "/many");
 
-    const std::string version = first_line(testing::run_program(kFfmpeg, { "-version" }).output);
+    const std::string version = first_line(testing::run_program(kFfmpeg, {"-version"}).output);
     std::printf("\nQuelvane benchmark: %ld cores, %s\n", ::sysconf(_SC_NPROCESSORS_ONLN),
-        version.substr(0, version.find(" Copyright")).c_str());
+                version.substr(0, version.find(" Copyright")).c_str());
     std::printf("batch: 3 x 20 s 640x480 MP4 (H.264, 8 s frozen each) and 1 x 3 s 320x240 WEBM "
                 "(VP9); %d rounds, B A B ... B\n\n",
-        rounds);
+                rounds);
     std::printf("%-48s %10s %10s %10s   %-9s %s\n", "figure", "median", "min", "max", "goal", "");
     row("1 batch wall time, program / bare around it", batch.ratio, "%.4f", 1.02, "<= 1.02");
     row("    program (s)", batch.program_s, "%.2f", 0, "");

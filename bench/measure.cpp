@@ -24,31 +24,31 @@ namespace quelvane::bench {
 
 namespace {
 
-    double clock_seconds(clockid_t clock)
-    {
-        timespec ts {};
-        ::clock_gettime(clock, &ts);
-        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-    }
+double clock_seconds(clockid_t clock)
+{
+    timespec ts{};
+    ::clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
-    double seconds(const timeval &tv)
-    {
-        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
-    }
+double seconds(const timeval &tv)
+{
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
 
-    // The fields of /proc/<pid>/stat after the command name, which may hold blanks.
-    std::vector<std::string> stat_fields(const std::string &pid)
-    {
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            return {};
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::vector<std::string> fields;
-        for (std::string field; rest >> field;)
-            fields.push_back(field);
-        return fields;
-    }
+// The fields of /proc/<pid>/stat after the command name, which may hold blanks.
+std::vector<std::string> stat_fields(const std::string &pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return {};
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::vector<std::string> fields;
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
 
 } // namespace
 
@@ -67,11 +67,11 @@ double process_age()
 
 CpuTimes cpu_times()
 {
-    rusage self {}, children {};
+    rusage self{}, children{};
     ::getrusage(RUSAGE_SELF, &self);
     ::getrusage(RUSAGE_CHILDREN, &children);
-    return { seconds(self.ru_utime) + seconds(self.ru_stime),
-        seconds(children.ru_utime) + seconds(children.ru_stime) };
+    return {seconds(self.ru_utime) + seconds(self.ru_stime),
+            seconds(children.ru_utime) + seconds(children.ru_stime)};
 }
 
 double peak_memory_mb()
@@ -81,7 +81,7 @@ double peak_memory_mb()
         if (line.starts_with("VmHWM:"))
             return std::stod(line.substr(6)) / 1024.0;
     }
-    rusage self {};
+    rusage self{};
     ::getrusage(RUSAGE_SELF, &self);
     return static_cast<double>(self.ru_maxrss) / 1024.0;
 }
@@ -93,7 +93,7 @@ void reset_peak_memory()
 
 int spawn(const std::string &program, const std::vector<std::string> &args, int output)
 {
-    std::vector<std::string> words { program };
+    std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &word : words)
@@ -159,7 +159,7 @@ EndWatch::EndWatch(int pid) : pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, 
 {
     thread_ = std::thread([this] {
         if (pidfd_ >= 0) {
-            pollfd fd { pidfd_, POLLIN, 0 };
+            pollfd fd{pidfd_, POLLIN, 0};
             while (::poll(&fd, 1, -1) < 0 && errno == EINTR) { }
         }
         ended_ = now();
@@ -186,7 +186,7 @@ FirstChildWatch::FirstChildWatch()
     thread_ = std::thread([this] {
         // A test for an exited child that leaves it alone: "none yet" while there is no child
         // at all, a zero id while one runs.
-        siginfo_t info {};
+        siginfo_t info{};
         while (!stop_) {
             info.si_pid = 0;
             if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
@@ -227,7 +227,7 @@ Summary summarize(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return { median, values.front(), values.back() };
+    return {median, values.front(), values.back()};
 }
 
 } // namespace quelvane::bench

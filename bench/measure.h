@@ -52,7 +52,7 @@ public:
 
 private:
     int pidfd_ = -1;
-    std::atomic<double> ended_ { 0 };
+    std::atomic<double> ended_{0};
     std::thread thread_;
 };
 
@@ -68,9 +68,9 @@ public:
     double lifetime();
 
 private:
-    std::atomic<bool> stop_ { false };
-    std::atomic<double> started_ { 0 };
-    std::atomic<double> ended_ { 0 };
+    std::atomic<bool> stop_{false};
+    std::atomic<double> started_{0};
+    std::atomic<double> ended_{0};
     std::thread thread_;
 };
 

@@ -4,11 +4,11 @@
 #include <string>
 
 struct Tffinfo {
-    std::string filename;      // full path, set by the batch once the probe succeeded
-    std::string duration;      // H:M:S.hh
-    std::string bitrate;       // overall, kb/s
+    std::string filename; // full path, set by the batch once the probe succeeded
+    std::string duration; // H:M:S.hh
+    std::string bitrate; // overall, kb/s
     std::string video_bitrate; // the video stream's, kb/s
-    std::string frame_rate;    // the video stream's, as the tool takes it after "-r"; may be empty
+    std::string frame_rate; // the video stream's, as the tool takes it after "-r"; may be empty
 
     void clear() { *this = Tffinfo(); }
 };

@@ -16,11 +16,11 @@ class ProcessInputs {
 public:
     virtual ~ProcessInputs() = default;
     virtual std::string output_folder() const = 0;
-    virtual bool convert_format() const = 0;     // the copy takes the format of format_text
+    virtual bool convert_format() const = 0; // the copy takes the format of format_text
     virtual std::string format_text() const = 0; // such as "*.AVI"
-    virtual int file_index() const = 0;          // 0-based position of the file in the batch
-    virtual int file_count() const = 0;          // files in the batch
-    virtual bool stop_requested() const = 0;     // the user asked to stop
+    virtual int file_index() const = 0; // 0-based position of the file in the batch
+    virtual int file_count() const = 0; // files in the batch
+    virtual bool stop_requested() const = 0; // the user asked to stop
     // Files the output must never be: every input of the batch and the outputs it wrote so far.
     virtual std::vector<std::string> taken_paths() const = 0;
 };
@@ -42,6 +42,7 @@ struct ProcessResult {
 // Runs the removal through `tool`. Reasons: "041".."044", "No such file", "Assertion failed",
 // "Conversion failed", or empty.
 ProcessResult process_file(const std::string &tool, const Tffinfo &info,
-                           const ProcessInputs &inputs, ProgressSink &sink, const MessagePump &pump);
+                           const ProcessInputs &inputs, ProgressSink &sink,
+                           const MessagePump &pump);
 
 } // namespace quelvane

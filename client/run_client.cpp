@@ -59,7 +59,8 @@ platform::Command make_command(const std::string &program, const ToolArguments &
 Outcome run_tool(const std::string &program, const ToolArguments &arguments,
                  const ChunkHandler &handler, const RunChoices &choices)
 {
-    const auto fail = [&](RunStep step) { return Outcome::no(error_code(choices.code_base, step)); };
+    const auto fail
+        = [&](RunStep step) { return Outcome::no(error_code(choices.code_base, step)); };
 
     RunState run;
     const platform::Command command = make_command(program, arguments);

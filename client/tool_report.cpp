@@ -116,12 +116,11 @@ std::string reason_line(std::string_view line)
         return text;
     constexpr std::string_view gap = "...";
     const std::size_t head = character_start(text, (kMaxReason - gap.size()) * 2 / 3);
-    const std::size_t tail
-        = character_start(text, text.size() - (kMaxReason - gap.size() - head));
+    const std::size_t tail = character_start(text, text.size() - (kMaxReason - gap.size() - head));
     return text.substr(0, head) + std::string(gap) + text.substr(tail);
 }
 
-ErrorLineWatch::ErrorLineWatch(std::vector<std::string> names) : names_(std::move(names)) {}
+ErrorLineWatch::ErrorLineWatch(std::vector<std::string> names) : names_(std::move(names)) { }
 
 void ErrorLineWatch::see(std::string_view line)
 {
@@ -131,18 +130,19 @@ void ErrorLineWatch::see(std::string_view line)
     const std::string_view said = report ? without_context(*report) : std::string_view();
     if (said.starts_with("Input #"))
         described_input_ = true;
-    const bool description = !report || is_progress_line(line)
-        || starts_with_any(said, {"Input #", "Output #", "Stream mapping:", "Press [q]",
-                                  "ffmpeg version", "frame=", "video:"});
+    const bool description
+        = !report || is_progress_line(line)
+          || starts_with_any(said, {"Input #", "Output #", "Stream mapping:", "Press [q]",
+                                    "ffmpeg version", "frame=", "video:"});
     if (description) {
         after_description_.reset();
         last_with_context_.reset();
         return;
     }
     // The tool's closing words say that it failed, never why.
-    if (said.empty() || starts_with_any(said, {"Conversion failed",
-                                               "At least one output file must be specified",
-                                               "Exiting normally"}))
+    if (said.empty()
+        || starts_with_any(said, {"Conversion failed", "At least one output file must be specified",
+                                  "Exiting normally"}))
         return;
     if (!named_) {
         const bool names_a_file = std::any_of(names_.begin(), names_.end(), [&](const auto &name) {

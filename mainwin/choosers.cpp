@@ -16,7 +16,9 @@ ChooserCapture *current_capture = nullptr;
 } // namespace
 
 ChooserCapture::ChooserCapture(FolderAnswer folder, FilesAnswer files)
-    : folder_(std::move(folder)), files_(std::move(files)), outer_(current_capture)
+    : folder_(std::move(folder)),
+      files_(std::move(files)),
+      outer_(current_capture)
 {
     current_capture = this;
 }

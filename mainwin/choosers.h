@@ -24,8 +24,8 @@ QStringList choose_files(QWidget *owner, const QString &filter);
 // function cancels.
 class ChooserCapture {
 public:
-    using FolderAnswer = std::function<std::optional<QString>(const QString &title,
-                                                              const QString &start)>;
+    using FolderAnswer
+        = std::function<std::optional<QString>(const QString &title, const QString &start)>;
     using FilesAnswer = std::function<QStringList(const QString &filter)>;
     explicit ChooserCapture(FolderAnswer folder, FilesAnswer files = {});
     ChooserCapture(const ChooserCapture &) = delete;

@@ -116,7 +116,7 @@ std::uint64_t file_length(const std::string &path)
     if (fs::exists(status) && !fs::is_regular_file(status))
         throw FileOpenError(path, "Not a regular file");
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
-                                                                 &std::fclose);
+                                                                &std::fclose);
     if (!file)
         throw FileOpenError(path, system_reason(errno));
     const std::uintmax_t length = fs::file_size(platform::fs_path(path), error);

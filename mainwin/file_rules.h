@@ -11,8 +11,8 @@
 namespace quelvane {
 
 // The accepted patterns, each followed by ";".
-inline constexpr std::string_view video_patterns =
-        "*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;*.ASF;*.TS;*.MTS;";
+inline constexpr std::string_view video_patterns
+    = "*.AVI;*.MPG;*.MPEG;*.WMV;*.MP4;*.M4V;*.FLV;*.MKV;*.WEBM;*.MOV;*.VOB;*.ASF;*.TS;*.MTS;";
 
 // The pieces between the ";", in order; no empty piece for the final ";".
 std::vector<std::string> split_patterns(std::string_view patterns);
@@ -45,11 +45,11 @@ public:
 
 // Why a name given as text (by a file or folder chooser) is refused: the system's
 // exact name cannot be had from it, and another file may bear the name it reads as.
-inline constexpr const char *kInexactFileName =
-        "Its name is not in the system's encoding, so it cannot be passed on exactly; add it "
-        "from its folder or drop it on the list";
-inline constexpr const char *kInexactFolderName =
-        "Its name is not in the system's encoding, so it cannot be passed on exactly";
+inline constexpr const char *kInexactFileName
+    = "Its name is not in the system's encoding, so it cannot be passed on exactly; add it "
+      "from its folder or drop it on the list";
+inline constexpr const char *kInexactFolderName
+    = "Its name is not in the system's encoding, so it cannot be passed on exactly";
 
 // The file's length in bytes, opening it for reading; throws FileOpenError for a file that
 // cannot be opened, a folder included, and without opening it for one that is no regular file.

@@ -39,8 +39,8 @@ QIcon picture(const QString &name)
 }
 
 template <class Button>
-Button *picture_button(QWidget *parent, const char *name, const QString &hint,
-                       const QString &art, const QRect &place)
+Button *picture_button(QWidget *parent, const char *name, const QString &hint, const QString &art,
+                       const QRect &place)
 {
     auto *button = new Button(parent);
     button->setObjectName(QLatin1String(name));
@@ -68,8 +68,8 @@ QString open_dialog_filter()
 
 Tmain::Tmain(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                  | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                  | Qt::WindowCloseButtonHint),
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint),
       Timer_endmsg(new QTimer(this))
 {
     setObjectName("main");
@@ -119,10 +119,10 @@ Tmain::Tmain(QWidget *parent)
     btn_openfolder = picture_button<QToolButton>(client, "btn_openfolder", "Add Files from Folder",
                                                  "folder", {807, 72, 40, 40});
     btn_openfolder->setFocusPolicy(Qt::NoFocus);
-    btn_remove = picture_button<QPushButton>(client, "btn_remove", "Remove", "remove",
-                                             {807, 139, 40, 40});
-    btn_clear = picture_button<QPushButton>(client, "btn_clear", "Clear", "clear",
-                                            {807, 191, 40, 40});
+    btn_remove
+        = picture_button<QPushButton>(client, "btn_remove", "Remove", "remove", {807, 139, 40, 40});
+    btn_clear
+        = picture_button<QPushButton>(client, "btn_clear", "Clear", "clear", {807, 191, 40, 40});
 
     label_totalfiles = new QLabel(client);
     label_totalfiles->setObjectName("label_totalfiles");

@@ -29,8 +29,8 @@ bool is_path_separator(char c)
 
 bool same_file_on_disk(const std::string &a, const std::string &b)
 {
-    struct stat first {};
-    struct stat second {};
+    struct stat first{};
+    struct stat second{};
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;

@@ -47,10 +47,10 @@ std::optional<FileIdentity> identity_of(const std::string &path)
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const FileHandle file(::CreateFileA(path.c_str(), 0, share, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     if (!file || !::GetFileInformationByHandle(file.get(), &info))
         return std::nullopt;
-    return FileIdentity {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
 } // namespace
@@ -60,7 +60,7 @@ bool same_file_on_disk(const std::string &a, const std::string &b)
     const auto first = identity_of(a);
     const auto second = identity_of(b);
     return first && second && first->volume == second->volume
-        && first->index_high == second->index_high && first->index_low == second->index_low;
+           && first->index_high == second->index_high && first->index_low == second->index_low;
 }
 
 std::string tool_file_name()

@@ -93,9 +93,9 @@ public:
     void wait_for_activity(const ToolPipe &pipe, int ms) const;
 
 private:
-    long id_ = -1;          // process id
-    NativeHandle process_;  // Windows: the process handle; Linux: a pidfd, where there is one
-    NativeHandle thread_;   // Windows: the main thread's handle
+    long id_ = -1; // process id
+    NativeHandle process_; // Windows: the process handle; Linux: a pidfd, where there is one
+    NativeHandle thread_; // Windows: the main thread's handle
     ChildExit exit_;
     bool ended_ = false;
 };

@@ -1,4 +1,5 @@
-// POSIX backend of the pipe and child process: pipe2, fork/exec with an error pipe, FIONREAD, waitpid.
+// POSIX backend of the pipe and child process: pipe2, fork/exec with an error pipe, FIONREAD,
+// waitpid.
 #include "platform/process.h"
 
 #include <cerrno>
@@ -155,8 +156,7 @@ std::optional<ChildProcess> ChildProcess::start(const Command &command, const To
     if (got != 0) {
         // exec failed: the child is already on its way out; reap it and report the failure.
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         child.id_ = -1;
         return std::nullopt;
     }

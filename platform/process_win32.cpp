@@ -3,7 +3,6 @@
 
 #include "platform/windows.h"
 
-
 namespace quelvane::platform {
 
 namespace {
@@ -44,7 +43,7 @@ void NativeHandleTraits::close(Type handle) noexcept
 
 std::optional<ToolPipe> ToolPipe::create()
 {
-    SECURITY_ATTRIBUTES attributes {};
+    SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = nullptr;
     attributes.bInheritHandle = TRUE;
@@ -85,7 +84,7 @@ std::optional<ChildProcess> ChildProcess::start(const Command &command, const To
     std::vector<char> line(command.command_line.begin(), command.command_line.end());
     line.push_back('\0');
 
-    STARTUPINFOA startup {};
+    STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
@@ -93,7 +92,7 @@ std::optional<ChildProcess> ChildProcess::start(const Command &command, const To
     startup.hStdOutput = handle_of(pipe.write_end());
     startup.hStdError = handle_of(pipe.write_end());
 
-    PROCESS_INFORMATION started {};
+    PROCESS_INFORMATION started{};
     if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                           &startup, &started))
         return std::nullopt;
@@ -138,8 +137,8 @@ void ChildProcess::wait_for_activity(const ToolPipe &, int ms) const
     // new output waits for the time-out.
     HANDLE process = handle_of(process_);
     const DWORD count = process_.valid() && running() ? 1 : 0;
-    ::MsgWaitForMultipleObjects(count, count ? &process : nullptr, FALSE,
-                                static_cast<DWORD>(ms), QS_ALLINPUT);
+    ::MsgWaitForMultipleObjects(count, count ? &process : nullptr, FALSE, static_cast<DWORD>(ms),
+                                QS_ALLINPUT);
 }
 
 } // namespace quelvane::platform

@@ -5,14 +5,13 @@
 
 namespace quelvane::platform {
 
-template <class Traits>
-class UniqueHandle {
+template <class Traits> class UniqueHandle {
 public:
     using Type = typename Traits::Type;
 
     UniqueHandle() = default;
-    explicit UniqueHandle(Type value) : value_(value) {}
-    UniqueHandle(UniqueHandle &&other) noexcept : value_(other.release()) {}
+    explicit UniqueHandle(Type value) : value_(value) { }
+    UniqueHandle(UniqueHandle &&other) noexcept : value_(other.release()) { }
     UniqueHandle &operator=(UniqueHandle &&other) noexcept
     {
         if (this != &other)

@@ -5,7 +5,8 @@
 #include <QLabel>
 
 Tflash::Tflash(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), flash(new QLabel(this))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      flash(new QLabel(this))
 {
     setObjectName("flash");
     setFixedSize(350, 180);

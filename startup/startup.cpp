@@ -24,7 +24,8 @@ Forms start_up(const std::string &tool)
 
     const Outcome check = check_tool(tool, pump_messages);
     if (!check.ok) {
-        ShowMessage(QStringLiteral("Client program error! ") + QString::fromLocal8Bit(check.reason));
+        ShowMessage(QStringLiteral("Client program error! ")
+                    + QString::fromLocal8Bit(check.reason));
         return forms;
     }
 

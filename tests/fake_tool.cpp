@@ -49,15 +49,25 @@ std::string unescape(const std::string &text)
         }
         const char c = text[++i];
         switch (c) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case '0': out += '\0'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '0':
+            out += '\0';
+            break;
         case 'x':
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
             break;
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -138,7 +148,7 @@ std::string descriptor_list()
         const std::string name = entry.path().filename().string();
         if (std::stoi(name) > 2)
             list += name + ':' + std::filesystem::read_symlink(entry.path(), ignored).string()
-                + '\n';
+                    + '\n';
     }
 #endif
     return list;

@@ -33,8 +33,7 @@ protected:
     }
 
     // A control of the main window, or of `form` (the dialogs share control names).
-    template <class T>
-    T *find(const char *name, const QWidget *form = nullptr) const
+    template <class T> T *find(const char *name, const QWidget *form = nullptr) const
     {
         T *found = (form ? form : &main)->findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name;
@@ -72,7 +71,8 @@ protected:
     Tprogress progress{main, tool_place()};
 
     QList<Shown> shown;
-    MessageCapture messages{[this](const Message &m) { shown.push_back({m, progress.isVisible()}); }};
+    MessageCapture messages{
+        [this](const Message &m) { shown.push_back({m, progress.isVisible()}); }};
 
     // The choosers answer from these; folder_starts records where the folder chooser opened.
     std::optional<QString> folder_answer;

@@ -14,7 +14,7 @@ int main()
     testing::set_environment("QUELVANE_FAKE_SCRIPT", script);
 
     RunChoices choices;
-    choices.pump = [] {};
+    choices.pump = [] { };
     choices.normal_end = [](const platform::ChildExit &) { return Outcome::yes(); };
     run_tool(testing::fake_tool(), {}, nullptr, choices);
 

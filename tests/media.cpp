@@ -95,8 +95,8 @@ void make_clip(const std::string &path, const std::string &rate, Timing timing)
 
 void make_tone(const std::string &path)
 {
-    const Ran made = run_program(kFfmpeg, {"-loglevel", "error", "-f", "lavfi", "-i",
-                                           "sine=duration=2", "-y", path});
+    const Ran made = run_program(
+        kFfmpeg, {"-loglevel", "error", "-f", "lavfi", "-i", "sine=duration=2", "-y", path});
     ASSERT_TRUE(made.clean) << path << ": " << made.output;
 }
 
@@ -133,11 +133,11 @@ std::vector<std::string> frame_checksums(const std::string &path)
 double mean_psnr_of_kept_frames(const std::string &output, const std::string &input)
 {
     // Both sides renumbered, so frame n of the output meets the n-th frame the filter keeps.
-    const Ran ran = run_program(
-        kFfmpeg, {"-hide_banner", "-i", output, "-i", input, "-filter_complex",
-                  "[0:v]format=yuv420p,setpts=N/(25*TB)[out];"
-                  "[1:v]mpdecimate,format=yuv420p,setpts=N/(25*TB)[in];[out][in]psnr",
-                  "-f", "null", "-"});
+    const Ran ran
+        = run_program(kFfmpeg, {"-hide_banner", "-i", output, "-i", input, "-filter_complex",
+                                "[0:v]format=yuv420p,setpts=N/(25*TB)[out];"
+                                "[1:v]mpdecimate,format=yuv420p,setpts=N/(25*TB)[in];[out][in]psnr",
+                                "-f", "null", "-"});
     constexpr std::string_view marker = " average:";
     const auto at = ran.output.rfind(marker);
     return at == std::string::npos ? 0 : std::atof(ran.output.c_str() + at + marker.size());
@@ -166,12 +166,12 @@ int Facts::frames() const
 
 Facts probe_facts(const std::string &path)
 {
-    const Ran ran = run_program(kFfprobe,
-                                {"-v", "error", "-count_frames", "-select_streams", "v:0",
-                                 "-show_entries",
-                                 "stream=codec_name,nb_read_frames,r_frame_rate,avg_frame_rate:format=format_name,"
-                                 "nb_streams:format_tags=major_brand",
-                                 "-of", "default=nw=1", path});
+    const Ran ran = run_program(
+        kFfprobe,
+        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,nb_read_frames,r_frame_rate,avg_frame_rate:format=format_name,"
+         "nb_streams:format_tags=major_brand",
+         "-of", "default=nw=1", path});
     Facts facts;
     std::istringstream lines(ran.output);
     std::string line;

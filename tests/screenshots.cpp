@@ -43,7 +43,8 @@ int main(int argc, char **argv)
     const struct {
         const char *name;
         qint64 bytes;
-    } files[] = {{"Holiday at the lake.mp4", 48'213'504}, {"garden-camera-0412.avi", 1'536'000},
+    } files[] = {{"Holiday at the lake.mp4", 48'213'504},
+                 {"garden-camera-0412.avi", 1'536'000},
                  {"Lecture 3 - Fourier series and the discrete transform, recorded in the main "
                   "hall on a Tuesday morning.mkv",
                   734'003'200},
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     progress.show();
     progress.findChild<QTimer *>("timer_do")->stop();
     progress.findChild<QLabel *>("label_filename")
-            ->setText("Current File: " + videos.filePath(files[2].name));
+        ->setText("Current File: " + videos.filePath(files[2].name));
     progress.set_label1("Process 00:12:41.36 ......");
     progress.set_gauge1(47);
     progress.set_gauge2(48);

@@ -81,10 +81,10 @@ TinyDisk::~TinyDisk()
 
 double own_cpu_seconds()
 {
-    rusage self {};
+    rusage self{};
     ::getrusage(RUSAGE_SELF, &self);
     return self.ru_utime.tv_sec + self.ru_utime.tv_usec / 1e6 + self.ru_stime.tv_sec
-        + self.ru_stime.tv_usec / 1e6;
+           + self.ru_stime.tv_usec / 1e6;
 }
 
 } // namespace quelvane::testing

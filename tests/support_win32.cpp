@@ -99,7 +99,7 @@ std::vector<int> child_processes()
     if (snapshot == INVALID_HANDLE_VALUE)
         return children;
     const DWORD self = ::GetCurrentProcessId();
-    PROCESSENTRY32 entry {};
+    PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32First(snapshot, &entry); more;
          more = ::Process32Next(snapshot, &entry)) {

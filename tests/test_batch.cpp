@@ -32,18 +32,18 @@ using testing::ScratchDir;
 using testing::ToolPlace;
 
 // The tool's description of a two-second clip, and a removal run that gets through it.
-const std::string probe_ok =
-        "[probe]\n"
-        "err Input #0, avi, from 'clip.avi':\\n  Duration: 00:00:02.00, start: 0.000000, "
-        "bitrate: 100 kb/s\\n    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 90 kb/s, 25 fps\\n\n";
-const std::string progress_line =
-        "err frame=   25 fps=0.0 q=2.0 size=       1kB time=00:00:01.00 bitrate=   8.2kbits/s "
-        "speed=10x\\r\n";
-const std::string run_end =
-        "sleep 20\n"
-        "err frame=   50 fps=0.0 q=2.0 size=       2kB time=00:00:02.00 bitrate=   8.2kbits/s "
-        "speed=10x\\r\n"
-        "output no stills\n";
+const std::string probe_ok
+    = "[probe]\n"
+      "err Input #0, avi, from 'clip.avi':\\n  Duration: 00:00:02.00, start: 0.000000, "
+      "bitrate: 100 kb/s\\n    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 90 kb/s, 25 fps\\n\n";
+const std::string progress_line
+    = "err frame=   25 fps=0.0 q=2.0 size=       1kB time=00:00:01.00 bitrate=   8.2kbits/s "
+      "speed=10x\\r\n";
+const std::string run_end
+    = "sleep 20\n"
+      "err frame=   50 fps=0.0 q=2.0 size=       2kB time=00:00:02.00 bitrate=   8.2kbits/s "
+      "speed=10x\\r\n"
+      "output no stills\n";
 const std::string process_ok = "[process]\n" + progress_line + run_end;
 const std::string good = probe_ok + process_ok;
 
@@ -131,7 +131,7 @@ protected:
     bool completed() const
     {
         return !shown.isEmpty()
-                && shown.back().message.text == "The process completed successfully!";
+               && shown.back().message.text == "The process completed successfully!";
     }
     int gauge(const char *name) const { return find<TGauge>(name, &progress)->value(); }
 
@@ -192,8 +192,8 @@ TEST_F(Batch, ACancelledChooserLeavesEverythingAsItWas)
 
 TEST_F(Batch, ThreeGoodFilesEndWithTheCompletionMessageAfterTheDialogHasGone)
 {
-    const std::vector<std::string> files = {input("a.avi", good), input("b.mkv", good),
-                                            input("c.mp4", good)};
+    const std::vector<std::string> files
+        = {input("a.avi", good), input("b.mkv", good), input("c.mp4", good)};
     add(files);
     process();
     EXPECT_FALSE(progress.isVisible());
@@ -206,8 +206,8 @@ TEST_F(Batch, ThreeGoodFilesEndWithTheCompletionMessageAfterTheDialogHasGone)
     EXPECT_EQ(shown[0].message.title, "");
     EXPECT_EQ(shown[0].message.owner, &main);
     EXPECT_FALSE(shown[0].progress_visible);
-    EXPECT_EQ(outputs(), (std::vector<std::string>{output("a.avi"), output("b.mkv"),
-                                                    output("c.mp4")}));
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{output("a.avi"), output("b.mkv"), output("c.mp4")}));
     for (const std::string &output : outputs())
         EXPECT_TRUE(fs::exists(output)) << output;
     EXPECT_EQ(gauge("Gauge1"), 100);
@@ -281,8 +281,8 @@ TEST_F(Batch, AProbeThatFailsOnceIsTriedAgain)
 
 TEST_F(Batch, EscapeIsNoCancel)
 {
-    const std::string slow =
-            input("a.avi", probe_ok + "[process]\n" + progress_line + "sleep 200\n" + run_end);
+    const std::string slow
+        = input("a.avi", probe_ok + "[process]\n" + progress_line + "sleep 200\n" + run_end);
     add({slow});
     bool stayed = false;
     QTimer escape;
@@ -309,7 +309,8 @@ TEST_F(Batch, TheFirstFailureStopsTheBatchWithItsMessage)
     } cases[] = {
         {"both probes fail", "[probe]\nerr   Duration: N/A, start: 0.000000\\n\n",
          "File load error! No duration!"},
-        {"the removal fails", probe_ok + "[process]\n" + progress_line + "err Conversion failed\\n\n",
+        {"the removal fails",
+         probe_ok + "[process]\n" + progress_line + "err Conversion failed\\n\n",
          "Process error! Conversion failed"},
         {"the removal shows no progress", probe_ok + "[process]\nerr nothing to see\\n\n",
          "Process error! nothing to see"},
@@ -342,7 +343,7 @@ TEST_F(Batch, CancelDuringTheSecondRemovalStopsQuietly)
     add({input("a.avi", good), second, third});
     cancel_when([&] {
         return runs_of(second) == 1
-                && find<QLabel>("Label1", &progress)->text() == "Process 00:00:01.00 ......";
+               && find<QLabel>("Label1", &progress)->text() == "Process 00:00:01.00 ......";
     });
     process();
     settle();
@@ -461,14 +462,20 @@ TEST_F(Batch, RealFfmpegEachFailureNamesItsReasonAndNoSuccessFollows)
     };
     std::vector<Case> cases = {
         {"an input without video", tone, out_, "Process error! ", {"does not contain any stream"}},
-        {"an input deleted once listed", gone, out_, "File load error! ",
+        {"an input deleted once listed",
+         gone,
+         out_,
+         "File load error! ",
          {"No such file or directory"}},
-        {"an output folder removed before the batch", clip, dir_.file("removed"),
-         "Process error! ", {"/removed/clip.mp4: No such file or directory"}},
+        {"an output folder removed before the batch",
+         clip,
+         dir_.file("removed"),
+         "Process error! ",
+         {"/removed/clip.mp4: No such file or directory"}},
     };
     if (tiny.mounted())
         cases.push_back(
-                {"a full disk", clip, dir_.file("tiny"), "Process error! Conversion failed", {}});
+            {"a full disk", clip, dir_.file("tiny"), "Process error! Conversion failed", {}});
     else
         std::cout << "mounting a small tmpfs needs root: the full disk is not tried\n";
     const auto bytes_of = [](const std::string &path) {

@@ -18,16 +18,16 @@ TEST(FileRules, ExtensionTest)
         const char *path;
         bool passes;
     } cases[] = {
-        {"/v/clip.avi", true},         {"/v/clip.Avi", true},
-        {"/v/clip.AVI", true},         {"/v/clip.mp4", true},
-        {"/v/clip.mp", true},          // leading part of ".MP4" and ".MPG"
-        {"/v/clip.t", true},           {"/v/clip.web", true},
-        {"/v/clip.mts", true},         {"/v/clip.txt", false},
-        {"/v/clip", false},            {"/v/clip.", true}, // "." occurs in the patterns
-        {"/v.avi/clip", false},        // the folder's dot is not the file's
-        {"/v/clip.avi.txt", false},    {"/v/clip.txt.mkv", true},
-        {"/v/clip.ävi", false},        // only a to z change case
-        {"/v/clip.*", false},          {"/v/clip.;*", false},
+        {"/v/clip.avi", true},      {"/v/clip.Avi", true},
+        {"/v/clip.AVI", true},      {"/v/clip.mp4", true},
+        {"/v/clip.mp", true}, // leading part of ".MP4" and ".MPG"
+        {"/v/clip.t", true},        {"/v/clip.web", true},
+        {"/v/clip.mts", true},      {"/v/clip.txt", false},
+        {"/v/clip", false},         {"/v/clip.", true}, // "." occurs in the patterns
+        {"/v.avi/clip", false}, // the folder's dot is not the file's
+        {"/v/clip.avi.txt", false}, {"/v/clip.txt.mkv", true},
+        {"/v/clip.ävi", false}, // only a to z change case
+        {"/v/clip.*", false},       {"/v/clip.;*", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -66,9 +66,9 @@ TEST(FileRules, SizeTexts)
 
 TEST(FileRules, PatternsSplitIntoTheFourteenFormats)
 {
-    const std::vector<std::string> expected = {"*.AVI", "*.MPG", "*.MPEG", "*.WMV", "*.MP4",
-                                               "*.M4V", "*.FLV", "*.MKV",  "*.WEBM", "*.MOV",
-                                               "*.VOB", "*.ASF", "*.TS",   "*.MTS"};
+    const std::vector<std::string> expected
+        = {"*.AVI", "*.MPG",  "*.MPEG", "*.WMV", "*.MP4", "*.M4V", "*.FLV",
+           "*.MKV", "*.WEBM", "*.MOV",  "*.VOB", "*.ASF", "*.TS",  "*.MTS"};
     EXPECT_EQ(split_patterns(video_patterns), expected);
     EXPECT_EQ(split_patterns("*.A;;*.B"), (std::vector<std::string>{"*.A", "", "*.B"}));
     EXPECT_EQ(split_patterns("*.A"), std::vector<std::string>{"*.A"});

@@ -3,9 +3,9 @@
 #include "batch/gauge.h"
 #include "mainwin/file_rules.h"
 #include "startup/application.h"
-#include "version.h"
 #include "tests/forms_fixture.h"
 #include "tests/support.h"
+#include "version.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -126,7 +126,8 @@ TEST_F(MainWindow, ControlsStandWhereTheyBelong)
     EXPECT_TRUE(files->showGrid());
 
     // The hint shows over the rows too.
-    QHelpEvent help(QEvent::ToolTip, QPoint(30, 30), files->viewport()->mapToGlobal(QPoint(30, 30)));
+    QHelpEvent help(QEvent::ToolTip, QPoint(30, 30),
+                    files->viewport()->mapToGlobal(QPoint(30, 30)));
     QApplication::sendEvent(files->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), "Drag audio files and drop here");
     QToolTip::hideText();
@@ -176,8 +177,9 @@ TEST_F(MainWindow, TheMenusAndTheirItems)
 TEST_F(MainWindow, TheOpenDialogAddsEachChosenFileWithItsSize)
 {
     const ScratchDir dir;
-    files_answer = {q(sized_file(dir, "big.avi", 1'536'000)), q(sized_file(dir, "half.mkv", 512)),
-                    q(sized_file(dir, "notes.txt", 1536)), q(sized_file(dir, "big.avi", 1'536'000))};
+    files_answer
+        = {q(sized_file(dir, "big.avi", 1'536'000)), q(sized_file(dir, "half.mkv", 512)),
+           q(sized_file(dir, "notes.txt", 1536)), q(sized_file(dir, "big.avi", 1'536'000))};
     click("btn_add");
 
     ASSERT_EQ(list()->rowCount(), 4);
@@ -211,8 +213,8 @@ TEST_F(MainWindow, AFileThatCannotBeReadStopsTheDialogsFilesWithTheErrorReport)
 {
     const ScratchDir dir;
     const std::string missing = dir.file("typed name.avi");
-    files_answer = {q(sized_file(dir, "good.avi", 4096)), q(missing),
-                    q(sized_file(dir, "after.avi", 4096))};
+    files_answer
+        = {q(sized_file(dir, "good.avi", 4096)), q(missing), q(sized_file(dir, "after.avi", 4096))};
     click("btn_add");
 
     ASSERT_EQ(list()->rowCount(), 2);
@@ -320,7 +322,7 @@ TEST_F(MainWindow, AFolderEntryThatCannotBeReadGoesToTheErrorReport)
     EXPECT_EQ(cell(0, 1), "");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].message.text, "Cannot open file \"" + q(dir.file("dangling.mov"))
-                                             + "\". No such file or directory");
+                                         + "\". No such file or directory");
 }
 
 #ifndef Q_OS_WIN
@@ -337,8 +339,8 @@ TEST_F(MainWindow, ANameThatIsNoValidTextKeepsItsBytesOrIsRefused)
     SCOPED_TRACE("from its folder, and dropped");
     folder_answer = q(dir.path());
     click("btn_openfolder");
-    QList<QUrl> urls = {QUrl::fromEncoded("file://" + QByteArray::fromStdString(latin1)
-                                                              .toPercentEncoding("/"))};
+    QList<QUrl> urls
+        = {QUrl::fromEncoded("file://" + QByteArray::fromStdString(latin1).toPercentEncoding("/"))};
     drop_on(list()->viewport(), urls);
     ASSERT_EQ(list()->rowCount(), 3);
     std::vector<std::string> paths;
@@ -355,8 +357,8 @@ TEST_F(MainWindow, ANameThatIsNoValidTextKeepsItsBytesOrIsRefused)
     click("btn_add");
     EXPECT_EQ(list()->rowCount(), 3);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].message.text, "Cannot open file \"" + shown_name + "\". "
-                                             + QString::fromLatin1(kInexactFileName));
+    EXPECT_EQ(shown[0].message.text,
+              "Cannot open file \"" + shown_name + "\". " + QString::fromLatin1(kInexactFileName));
 
     SCOPED_TRACE("a folder of such a name");
     std::filesystem::create_directory(dir.file("d\xe9j\xe0"));
@@ -407,8 +409,7 @@ TEST(MessageBox, ShowsItsTextAsPlainTextUnderTheTitleAsItReads)
         QString title, text;
         Qt::TextFormat format = Qt::AutoText;
     };
-    const QString text
-        = "Process error! /out/<b>bold</b> &amp; <img src=x>.mp4: Permission denied";
+    const QString text = "Process error! /out/<b>bold</b> &amp; <img src=x>.mp4: Permission denied";
     for (const QString &title : {QString(), QString("Error")}) {
         SCOPED_TRACE(title.toStdString());
         std::optional<Seen> seen;

@@ -50,26 +50,24 @@ TEST(ProbeFile, KeepsEveryChunkAsPrintedSoSplitMarkersAreFound)
     const ScratchDir dir;
     const ToolPlace place(testing::fake_tool());
     // Markers apart from their values, blanks at chunk ends, and one chunk printed twice.
-    const FakeScript script(dir,
-                            "[probe]\n"
-                            "err Input #0, mov,mp4, from 'a.mp4':\\n\nsleep 30\n"
-                            "err   Metadata:\\n\nsleep 30\n"
-                            "err   Duration: \nsleep 30\n"
-                            "err 00:00:10.00, start: 0.000000, bitrate: \nsleep 30\n"
-                            "err 5120 kb/s\\n\nsleep 30\n"
-                            "err   Metadata:\\n\nsleep 30\n"
-                            "err     Stream #0:0: Video: h264, 1920x1080, 4987 kb/s\\n\n"
-                            "exit 1\n");
+    const FakeScript script(dir, "[probe]\n"
+                                 "err Input #0, mov,mp4, from 'a.mp4':\\n\nsleep 30\n"
+                                 "err   Metadata:\\n\nsleep 30\n"
+                                 "err   Duration: \nsleep 30\n"
+                                 "err 00:00:10.00, start: 0.000000, bitrate: \nsleep 30\n"
+                                 "err 5120 kb/s\\n\nsleep 30\n"
+                                 "err   Metadata:\\n\nsleep 30\n"
+                                 "err     Stream #0:0: Video: h264, 1920x1080, 4987 kb/s\\n\n"
+                                 "exit 1\n");
     const CallLog log(dir);
     Tffinfo info;
     std::string accumulated = "left from the last probe";
     const Outcome result
         = probe_file(tool_place(), "/in/a b.mp4", info, accumulated, testing::no_pump);
     EXPECT_TRUE(result.ok) << result.reason;
-    EXPECT_EQ(accumulated,
-              "Input #0, mov,mp4, from 'a.mp4':\n  Metadata:\n  Duration: "
-              "00:00:10.00, start: 0.000000, bitrate: 5120 kb/s\n  Metadata:\n"
-              "    Stream #0:0: Video: h264, 1920x1080, 4987 kb/s\n");
+    EXPECT_EQ(accumulated, "Input #0, mov,mp4, from 'a.mp4':\n  Metadata:\n  Duration: "
+                           "00:00:10.00, start: 0.000000, bitrate: 5120 kb/s\n  Metadata:\n"
+                           "    Stream #0:0: Video: h264, 1920x1080, 4987 kb/s\n");
     EXPECT_EQ(info.duration, "00:00:10.00");
     EXPECT_EQ(info.bitrate, "5120");
     EXPECT_EQ(info.video_bitrate, "4987");
@@ -97,10 +95,9 @@ TEST(ProbeFile, RefusesAFileWithoutRunningTimeWithTheToolsReasonWhenItGaveOne)
          "err Input #0, avi, from '/in/a.mp4':\\n  Duration: N/A, start: 0.000000, bitrate: "
          "N/A\\n[avi @ 0x3] Could not find codec parameters\\n\nexit 1\n",
          "No duration!"},
-        {"N/A", "err   Duration: N/A, start: 0.000000, bitrate: N/A\\n\nexit 1\n",
+        {"N/A", "err   Duration: N/A, start: 0.000000, bitrate: N/A\\n\nexit 1\n", "No duration!"},
+        {"only the closing words", "err At least one output file must be specified\\n\nexit 1\n",
          "No duration!"},
-        {"only the closing words",
-         "err At least one output file must be specified\\n\nexit 1\n", "No duration!"},
         {"silent", "exit 0\n", "No duration!"},
     };
     const ScratchDir dir;
@@ -201,9 +198,8 @@ TEST(ProcessFile, ProgressLinesDriveGaugesAndLabelAndAFinishedFileEndsAt100)
     EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
     EXPECT_EQ(sink.gauge1, (std::vector<int>{50, 60, 100}));
     EXPECT_EQ(sink.gauge2, (std::vector<int>{62, 65, 75}));
-    EXPECT_EQ(
-        sink.labels,
-        (std::vector<std::string>{"Process 00:00:45.00 ......", "Process 00:00:54.00 ......"}));
+    EXPECT_EQ(sink.labels, (std::vector<std::string>{"Process 00:00:45.00 ......",
+                                                     "Process 00:00:54.00 ......"}));
 }
 
 TEST(ProcessFile, ThreeFilesEndAt99AndAZeroRunningTimeShows0UntilTheEnd)
@@ -228,8 +224,8 @@ TEST(ProcessFile, ThreeFilesEndAt99AndAZeroRunningTimeShows0UntilTheEnd)
         inputs.index = 2;
         inputs.count = 3;
         RecordingSink sink;
-        const ProcessResult result = process_file(
-            tool_place(), probed("/in/clip.mp4", c.duration), inputs, sink, testing::no_pump);
+        const ProcessResult result = process_file(tool_place(), probed("/in/clip.mp4", c.duration),
+                                                  inputs, sink, testing::no_pump);
         EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
         EXPECT_EQ(sink.gauge1, c.gauge1);
         EXPECT_EQ(sink.gauge2, c.gauge2);
@@ -288,11 +284,11 @@ TEST(ProcessFile, FailureTextsAndEndsThatAreFailures)
         {"status 0, no output written", "exit 0\n", false, "Conversion failed"},
         {"status 0, an empty output", "output\nexit 0\n", false, "Conversion failed"},
         {"status 0, the trailer not written",
-         "output part\nerr Error writing trailer of x: No space left on device\\n\nexit 0\n",
-         false, "Conversion failed"},
+         "output part\nerr Error writing trailer of x: No space left on device\\n\nexit 0\n", false,
+         "Conversion failed"},
         {"status 0, the file not closed",
-         "output part\nerr [out#0/mp4 @ 0x1] Error closing file: Disk quota exceeded\\n\n",
-         false, "Conversion failed"},
+         "output part\nerr [out#0/mp4 @ 0x1] Error closing file: Disk quota exceeded\\n\n", false,
+         "Conversion failed"},
     };
 
     const ToolPlace place(testing::fake_tool());
@@ -330,14 +326,18 @@ TEST(ProcessFile, FailureTextsInEchoedNamesAndTagsAreNoFailure)
         const std::string output = dir.file(name);
         std::filesystem::remove(output);
         const FakeScript script(
-            dir, "err Input #0, mov,mp4, from '" + scripted(input) + "':\\n  Metadata:\\n"
-                 "    title           : " + name
-                 + "\\n    comment         : Conversion failed!\\n"
-                 "                    : No such file\\n"
-                 "Output #0, mp4, to '" + scripted(output) + "':\\n\n"
-                 "err frame=1 size=0kB time=00:00:01.00 bitrate=N/A\\r\n"
-                 "err [mp4 @ 0x1] Starting second pass: moving the moov atom to "
-                 + scripted(output) + "\\n\noutput no stills\n");
+            dir, "err Input #0, mov,mp4, from '" + scripted(input)
+                     + "':\\n  Metadata:\\n"
+                       "    title           : "
+                     + name
+                     + "\\n    comment         : Conversion failed!\\n"
+                       "                    : No such file\\n"
+                       "Output #0, mp4, to '"
+                     + scripted(output)
+                     + "':\\n\n"
+                       "err frame=1 size=0kB time=00:00:01.00 bitrate=N/A\\r\n"
+                       "err [mp4 @ 0x1] Starting second pass: moving the moov atom to "
+                     + scripted(output) + "\\n\noutput no stills\n");
         FixedInputs inputs;
         inputs.folder = dir.path();
         RecordingSink sink;

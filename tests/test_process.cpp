@@ -67,7 +67,7 @@ TEST(ChildProcess, IdleWaitEndsWithTheChildOrAfterItsTimeOut)
         long long at_least_ms, at_most_ms;
     };
     const Case cases[] = {
-        {"hang\n", 40, 30, 1500},      // nothing happens: the time-out ends it
+        {"hang\n", 40, 30, 1500}, // nothing happens: the time-out ends it
         {"sleep 100\n", 5000, 50, 2500}, // the child's end wakes it long before the time-out
     };
     for (const Case &c : cases) {

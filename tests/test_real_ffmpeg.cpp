@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -214,29 +214,19 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
         const char *rate;
         Timing timing;
         const char *target; // the format to change to, "" for MP4's own
-        double psnr_floor;  // dB, a few below what Debian 12's FFmpeg gives
+        double psnr_floor; // dB, a few below what Debian 12's FFmpeg gives
     };
     const Case cases[] = {
-        {"15", Timing::constant, "", 32},
-        {"24000/1001", Timing::constant, "", 32},
-        {"25", Timing::constant, "", 32},
-        {"30000/1001", Timing::constant, "", 32},
-        {"30", Timing::constant, "", 32},
-        {"50", Timing::constant, "", 32},
-        {"60", Timing::constant, "", 32},
-        {"30", Timing::variable, "", 32},
-        {"30", Timing::constant, "avi", 22},
-        {"30", Timing::constant, "mpg", 46},
-        {"30", Timing::constant, "mpeg", 46},
-        {"30", Timing::constant, "wmv", 43},
-        {"30", Timing::constant, "m4v", 40},
-        {"30", Timing::constant, "flv", 45},
-        {"30", Timing::constant, "mkv", 40},
-        {"30", Timing::constant, "webm", 41},
-        {"30", Timing::constant, "mov", 40},
-        {"30", Timing::constant, "vob", 46},
-        {"30", Timing::constant, "asf", 43},
-        {"30", Timing::constant, "ts", 46},
+        {"15", Timing::constant, "", 32},     {"24000/1001", Timing::constant, "", 32},
+        {"25", Timing::constant, "", 32},     {"30000/1001", Timing::constant, "", 32},
+        {"30", Timing::constant, "", 32},     {"50", Timing::constant, "", 32},
+        {"60", Timing::constant, "", 32},     {"30", Timing::variable, "", 32},
+        {"30", Timing::constant, "avi", 22},  {"30", Timing::constant, "mpg", 46},
+        {"30", Timing::constant, "mpeg", 46}, {"30", Timing::constant, "wmv", 43},
+        {"30", Timing::constant, "m4v", 40},  {"30", Timing::constant, "flv", 45},
+        {"30", Timing::constant, "mkv", 40},  {"30", Timing::constant, "webm", 41},
+        {"30", Timing::constant, "mov", 40},  {"30", Timing::constant, "vob", 46},
+        {"30", Timing::constant, "asf", 43},  {"30", Timing::constant, "ts", 46},
         {"30", Timing::constant, "mts", 46},
     };
     const ScratchDir work;
@@ -245,7 +235,7 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
     for (const Case &c : cases) {
         const bool variable = c.timing == Timing::variable;
         const std::string name = std::string(c.rate) + (variable ? " variable" : "") + " fps to "
-                + (*c.target ? c.target : "mp4");
+                                 + (*c.target ? c.target : "mp4");
         SCOPED_TRACE(testing::tool_release() + ": " + name);
         std::string input_name = std::string(c.rate) + (variable ? "v" : "") + ".mp4";
         std::replace(input_name.begin(), input_name.end(), '/', '_');
@@ -265,9 +255,9 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
 
         const int kept = testing::frames_kept_by_mpdecimate(testing::tool_ffmpeg(), input);
         const std::vector<std::string> sums = testing::frame_checksums(done.result.output);
-        const int repeats = static_cast<int>(std::inner_product(
-            sums.begin() + std::min<size_t>(1, sums.size()), sums.end(), sums.begin(), 0,
-            std::plus<>(), std::equal_to<>()));
+        const int repeats = static_cast<int>(
+            std::inner_product(sums.begin() + std::min<size_t>(1, sums.size()), sums.end(),
+                               sums.begin(), 0, std::plus<>(), std::equal_to<>()));
         const Facts in = probe_facts(input);
         const Facts out = probe_facts(done.result.output);
         const double psnr = testing::mean_psnr_of_kept_frames(done.result.output, input);
@@ -459,9 +449,13 @@ TEST_F(RealFfmpeg, FailuresNameTheToolsOwnReason)
     };
     const Case cases[] = {
         {"an input without video", audio, out_.file("out"), {"does not contain any stream"}},
-        {"a name too long once NEW_ goes before it", long_name, out_.path(),
+        {"a name too long once NEW_ goes before it",
+         long_name,
+         out_.path(),
          {"NEW_nnn", "File name too long"}},
-        {"a folder that cannot be written", clip("mp4"), out_.file("ro"),
+        {"a folder that cannot be written",
+         clip("mp4"),
+         out_.file("ro"),
          {"clip.mp4: ", read_only.mounted() ? "Read-only file system" : "Permission denied"}},
     };
     fs::create_directories(out_.file("out"));
@@ -518,7 +512,7 @@ TEST_F(RealFfmpeg, FailureTextsInNamesAndTagsAreNoFailure)
                                       "-metadata", "title=No such file", "-metadata",
                                       "comment=Assertion x failed at y.c:1\nConversion failed!",
                                       "-y", tagged})
-                        .clean);
+                    .clean);
     inputs_made.push_back(tagged);
 
     for (const std::string &input : inputs_made) {

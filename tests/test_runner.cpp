@@ -242,9 +242,16 @@ TEST(Runner, EachArgumentReachesTheToolWhole)
     const FakeScript script(dir, "exit 0\n");
     const std::string log = dir.file("calls.log");
     testing::set_environment("QUELVANE_FAKE_LOG", log);
-    const std::vector<std::string> hostile = {
-        "-i", "a \"quoted\" name.mp4", "$HOME and `date`", "back\\slash\\", "new\nline",
-        "-y", "; rm -rf /", "*.mp4", "", "ünïcödé.mkv"};
+    const std::vector<std::string> hostile = {"-i",
+                                              "a \"quoted\" name.mp4",
+                                              "$HOME and `date`",
+                                              "back\\slash\\",
+                                              "new\nline",
+                                              "-y",
+                                              "; rm -rf /",
+                                              "*.mp4",
+                                              "",
+                                              "ünïcödé.mkv"};
     run_tool(testing::fake_tool(), {hostile, " whatever"}, nullptr, plain_choices());
     testing::unset_environment("QUELVANE_FAKE_LOG");
 
@@ -286,8 +293,8 @@ TEST(Runner, TheToolInheritsNothingButItsStandardStreams)
 
 TEST(Runner, CommandLineTextIsThePathUnquotedFollowedByTheArgumentText)
 {
-    const platform::Command command =
-        make_command("/x/quelvanesvc/client", {{"-i", "a b.mp4"}, " -i \"a b.mp4\""});
+    const platform::Command command
+        = make_command("/x/quelvanesvc/client", {{"-i", "a b.mp4"}, " -i \"a b.mp4\""});
     EXPECT_EQ(command.command_line, "/x/quelvanesvc/client -i \"a b.mp4\"");
     EXPECT_EQ(command.program, "/x/quelvanesvc/client");
     EXPECT_EQ(command.args, (std::vector<std::string>{"-i", "a b.mp4"}));

@@ -17,8 +17,7 @@ using testing::ScratchDir;
 using testing::tool_place;
 using testing::ToolPlace;
 
-template <class Form>
-int visible_forms()
+template <class Form> int visible_forms()
 {
     int count = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -26,8 +25,7 @@ int visible_forms()
     return count;
 }
 
-template <class Form>
-int existing_forms()
+template <class Form> int existing_forms()
 {
     int count = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
@@ -46,7 +44,7 @@ TEST(Startup, WithTheToolTheSplashGoesAndTheMainWindowShows)
     int splashes_when_main_shown = -1;
     struct Watch : QObject {
         int *seen;
-        explicit Watch(int *s) : seen(s) {}
+        explicit Watch(int *s) : seen(s) { }
         bool eventFilter(QObject *object, QEvent *event) override
         {
             if (event->type() == QEvent::Show && qobject_cast<Tmain *>(object))

@@ -118,8 +118,7 @@ TEST(ToolReport, LinesFramedOwnReportsAndWriteFailures)
 {
     std::vector<std::string> lines;
     LineFramer framer;
-    const LineFramer::LineHandler keep
-        = [&](std::string_view line) { lines.emplace_back(line); };
+    const LineFramer::LineHandler keep = [&](std::string_view line) { lines.emplace_back(line); };
     for (const char *chunk : {"a\nfr", "ame=1\rb", "", "\r\nc"})
         framer.feed(chunk, keep);
     framer.finish(keep);
@@ -209,8 +208,8 @@ TEST(ToolReport, TheToolsErrorLineAsAReasonOverItsReleases)
          "Input #0, mov, from '/in/a.mp4':\n  Duration: 00:00:02.00\n"
          "At least one output file must be specified\n",
          std::nullopt, true},
-        {"only a description",
-         "Input #0, mov, from '/in/a.mp4':\n    title : Conversion failed\n", std::nullopt, true},
+        {"only a description", "Input #0, mov, from '/in/a.mp4':\n    title : Conversion failed\n",
+         std::nullopt, true},
         {"progress, then a line", "frame=1 size=0kB time=00:00:01.00 bitrate=N/A\rvideo:1kB\n",
          std::nullopt},
     };
@@ -382,12 +381,11 @@ TEST(ParseDescription, FrameRateOfTheVideoStreamLine)
          "30000/1001"},
         {"NTSC double", "Stream #0:0: Video: h264, 59.94 fps, 59.94 tbr, 60k tbn", "60000/1001",
          "60000/1001"},
-        {"NTSC tbr with another fps", "Stream #0:0: Video: h264, 29.5 fps, 29.97 tbr",
-         "30000/1001", ""},
+        {"NTSC tbr with another fps", "Stream #0:0: Video: h264, 29.5 fps, 29.97 tbr", "30000/1001",
+         ""},
         {"average within rounding of tbr", "Stream #0:0: Video: h264, 29.98 fps, 30 tbr", "30",
          "30"},
-        {"other decimal kept", "Stream #0:0: Video: h264, 12.50 fps, 12.50 tbr", "12.50",
-         "12.50"},
+        {"other decimal kept", "Stream #0:0: Video: h264, 12.50 fps, 12.50 tbr", "12.50", "12.50"},
         {"fps alone", "Stream #0:0: Video: msmpeg4v3, yuv420p, 320x240, 25 fps", "25", "25"},
         {"tbr alone", "Stream #0:0: Video: rawvideo, 320x240, 60 tbr, 60 tbn", "60", "60"},
         {"only a time base", "Stream #0:0: Video: h264, 320x240, 90k tbr, 90k tbn", "", ""},
@@ -488,12 +486,24 @@ TEST(OutputName, NewPrefixUntilTheNameIsFree)
     };
     const Case cases[] = {
 #ifdef _WIN32
-        {"own folder", "C:\\in\\clip.avi", "C:\\in", false, {"C:\\in\\clip.avi"},
+        {"own folder",
+         "C:\\in\\clip.avi",
+         "C:\\in",
+         false,
+         {"C:\\in\\clip.avi"},
          "C:\\in\\NEW_clip.avi"},
-        {"own folder in other letters", "C:\\in\\clip.avi", "C:\\IN", false,
-         {"C:\\in\\clip.avi"}, "C:\\IN\\NEW_clip.avi"},
+        {"own folder in other letters",
+         "C:\\in\\clip.avi",
+         "C:\\IN",
+         false,
+         {"C:\\in\\clip.avi"},
+         "C:\\IN\\NEW_clip.avi"},
         {"drive root", "D:\\clip.avi", "D:\\", false, {"D:\\clip.avi"}, "D:\\NEW_clip.avi"},
-        {"other folder", "C:\\in\\clip.avi", "C:\\out", false, {"C:\\in\\clip.avi"},
+        {"other folder",
+         "C:\\in\\clip.avi",
+         "C:\\out",
+         false,
+         {"C:\\in\\clip.avi"},
          "C:\\out\\clip.avi"},
         {"prefixed name taken too",
          "C:\\in\\a.mp4",

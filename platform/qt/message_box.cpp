@@ -24,7 +24,8 @@ QMessageBox::Icon qt_icon(MessageIcon icon)
 } // namespace
 
 MessageCapture::MessageCapture(Handler handler)
-    : handler_(std::move(handler)), outer_(current_capture)
+    : handler_(std::move(handler)),
+      outer_(current_capture)
 {
     current_capture = this;
 }
