@@ -9,6 +9,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream file
   xvfb xauth fonts-dejavu-core
   g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis
+  clang-format-19
 )
 
 missing=()

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
 
+# Every C++ file in the committed style, before anything is built.
+./scripts/check_format.sh
+
 # Other FFmpeg releases than the host's, each in a Debian root cached outside the clone: the
 # real-tool tests run once per release.
 as_root=()
