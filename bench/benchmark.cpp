@@ -13,7 +13,7 @@
 #include "platform/qt/message_box.h"
 #include "startup/application.h"
 #include "startup/startup.h"
-#include "tests/media.h"
+#include "tests/support/media.h"
 
 #include <QPushButton>
 #include <QTableWidget>

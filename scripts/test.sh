@@ -26,7 +26,7 @@ cmake --build "$build"
 # The Debian package, built as the README's install command builds it (its own Release build,
 # kept between runs), and what it holds.
 ./scripts/package.sh
-tests/check_package.sh build/package/quelvane_*.deb
+tests/scripts/check_package.sh build/package/quelvane_*.deb
 
 # Windows: the whole program against Qt for MinGW (built once per machine from Debian's
 # sources, then reused), and one Wine session for all its tests, ended with everything it ran,
@@ -42,7 +42,7 @@ ctest --test-dir "$win" --output-on-failure -j2
 # The Windows zip and installer, built as the README's command builds them (their own Release
 # build, kept between runs), and the installer at work under Wine.
 ./scripts/windows.sh
-tests/check_windows_installer.sh build/windows/Quelvane-*-setup.exe "$win/fake_tool.exe" \
+tests/scripts/check_windows_installer.sh build/windows/Quelvane-*-setup.exe "$win/fake_tool.exe" \
   "$win/wine-installer"
 
 # Last, so that its summary closes the run.

@@ -4,8 +4,8 @@
 #include "client/process_file.h"
 #include "client/text.h"
 #include "client/tool_report.h"
-#include "tests/media.h"
-#include "tests/support.h"
+#include "tests/support/media.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

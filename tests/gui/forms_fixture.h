@@ -6,7 +6,7 @@
 #include "mainwin/choosers.h"
 #include "mainwin/p_main.h"
 #include "platform/qt/message_box.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <QTableWidget>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "client/probe.h"
 #include "client/process_file.h"
 #include "client/tool_commands.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tests/media.h"
+#include "tests/support/media.h"
 
 #include "client/run_client.h"
 #include "client/text.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

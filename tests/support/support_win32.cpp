@@ -1,5 +1,5 @@
 // The Windows side of the test support: Toolhelp snapshots, handle counts, process times.
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include "platform/windows.h"
 

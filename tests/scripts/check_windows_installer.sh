@@ -3,7 +3,7 @@
 # the program under Program Files with its Start menu entry and starts it (the program's first
 # act is to run the tool at its place, here the fake tool, which logs the call), and the
 # uninstaller takes it all away again.
-# tests/check_windows_installer.sh SETUP.exe FAKE_TOOL.exe PREFIX
+# tests/scripts/check_windows_installer.sh SETUP.exe FAKE_TOOL.exe PREFIX
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 SETUP.exe FAKE_TOOL.exe PREFIX" >&2; exit 2; }
 setup=$(realpath "$1")

@@ -3,8 +3,8 @@
 #include "batch/gauge.h"
 #include "mainwin/file_rules.h"
 #include "startup/application.h"
-#include "tests/forms_fixture.h"
-#include "tests/support.h"
+#include "tests/gui/forms_fixture.h"
+#include "tests/support/support.h"
 #include "version.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The file list's plain rules: the extension test, size texts, the patterns, file lengths.
 #include "mainwin/file_rules.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built Debian package: what it holds, what it depends on, that its desktop entry and
 # AppStream data validate, and that unpacking it into a scratch root puts everything in place.
-# Usage: tests/check_package.sh path/to/quelvane_VERSION_ARCH.deb
+# Usage: tests/scripts/check_package.sh path/to/quelvane_VERSION_ARCH.deb
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 deb=${1:?usage: $0 package.deb}
 app_id=org.quelvane.Quelvane

@@ -1,7 +1,7 @@
 // Measures the program's own CPU time while the tool runs quietly for five seconds.
 // Not a test: it prints the figure; scripts/idle_cpu.sh runs it.
 #include "client/run_client.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "client/text.h"
 #include "client/tool_commands.h"
 #include "client/tool_report.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

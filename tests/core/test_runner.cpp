@@ -1,7 +1,7 @@
 // The tool runner against the fake tool: framing, end of run, stop, failures and clean-up.
 #include "client/run_client.h"
 #include "client/text.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

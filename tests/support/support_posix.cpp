@@ -1,5 +1,5 @@
 // The POSIX side of the test support: /proc, the environment, rusage and symbolic links.
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <cstdlib>
 #include <filesystem>

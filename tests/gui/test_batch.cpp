@@ -3,9 +3,9 @@
 #include "batch/gauge.h"
 #include "platform/paths.h"
 #include "startup/application.h"
-#include "tests/forms_fixture.h"
-#include "tests/media.h"
-#include "tests/support.h"
+#include "tests/gui/forms_fixture.h"
+#include "tests/support/media.h"
+#include "tests/support/support.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "platform/qt/message_box.h"
 #include "startup/p_flash.h"
 #include "startup/startup.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <QApplication>
 

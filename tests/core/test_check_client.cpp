@@ -1,6 +1,6 @@
 // The start-up check at the tool's real place: the fake tool's banners and Debian's FFmpeg.
 #include "startup/check_client.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 

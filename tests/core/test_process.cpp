@@ -2,7 +2,7 @@
 // how long an idle wait lasts.
 #include "client/run_client.h"
 #include "platform/process.h"
-#include "tests/support.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
