@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 format=clang-format-19
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# Not git's list: a fresh machine may have the tree without git.
+mapfile -t files < <(find . \( -path ./build -o -path ./.git \) -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 if [ "${1:-}" = --fix ]; then
   "$format" -i "${files[@]}"
 elif ! "$format" --dry-run --Werror "${files[@]}"; then
