@@ -69,11 +69,16 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja \
   >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
 
 say "compiling (log: $work/build.log)"
-# One line of progress every hundred steps, not one per file.
-cmake --build "$work/build" 2>&1 | tee "$work/build.log" |
-  awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && $2 % 100 == 0 {
-    print "Qt for Windows: step " $2 " of " $3 > "/dev/stderr"; fflush() }'
-[ "${PIPESTATUS[0]}" -eq 0 ] || { grep -B2 -A20 -m1 'FAILED' "$work/build.log" >&2; exit 1; }
+# One line of progress every hundred steps, not one per file, as they come (awk would read the
+# build's output in blocks and say nothing for minutes).
+progress() {
+  grep --line-buffered -E '^\[[0-9]*00/[0-9]+\]' |
+    sed -u 's#^\[\([0-9]*\)/\([0-9]*\)\].*#Qt for Windows: step \1 of \2#' >&2 || true
+}
+if ! cmake --build "$work/build" 2>&1 | tee "$work/build.log" | progress; then
+  grep -B2 -A20 -m1 'FAILED' "$work/build.log" >&2
+  exit 1
+fi
 cmake --install "$work/build" >"$work/install.log"
 
 touch "$partial/.complete"
