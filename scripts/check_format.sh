@@ -14,4 +14,6 @@ if [ "${1:-}" = --fix ]; then
 elif ! "$format" --dry-run --Werror "${files[@]}"; then
   echo "The files above drift from .clang-format: scripts/check_format.sh --fix formats them." >&2
   exit 1
+else
+  echo "format check: ${#files[@]} C++ files follow .clang-format"
 fi
