@@ -80,10 +80,77 @@ std::string exact_rate(const RateItem &rate)
     return rate.text;
 }
 
-// A line that describes the input's video stream, not a cover picture.
+// A line that describes one of the input's video streams, a cover picture included.
 bool is_video_stream_line(std::string_view line)
 {
-    return contains(line, "#0:") && contains(line, ": Video:") && !contains(line, "(attached pic)");
+    return contains(line, "#0:") && contains(line, ": Video:");
+}
+
+// The number after "#" of "Stream #0:1[0x2](und): Video:", as "0:1".
+std::string stream_specifier(std::string_view line)
+{
+    const auto at = line.find("#0:");
+    std::size_t end = at + 3;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+        ++end;
+    return end > at + 3 ? std::string(line.substr(at + 1, end - at - 1)) : std::string();
+}
+
+// A positive whole number that is all of `text`.
+std::optional<long long> whole_number(std::string_view text)
+{
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// Width times height of the first item that begins with "WxH", such as "1280x720 [SAR 1:1]".
+long long picture_area(std::string_view line)
+{
+    for (std::string_view rest = line; !rest.empty();) {
+        const auto comma = rest.find(',');
+        const std::string_view item = trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const std::string_view size = item.substr(0, item.find_first_of(" ["));
+        const auto x = size.find('x');
+        if (x == std::string_view::npos)
+            continue;
+        const auto width = whole_number(size.substr(0, x));
+        const auto height = whole_number(size.substr(x + 1));
+        if (width && height)
+            return *width * *height;
+    }
+    return 0;
+}
+
+// The item before the line's first "kb/s", trimmed; empty when it has none.
+std::string stream_bitrate(std::string_view line)
+{
+    const auto unit = line.find("kb/s");
+    if (unit == std::string_view::npos)
+        return {};
+    const std::string_view before = line.substr(0, unit);
+    const auto comma = before.rfind(',');
+    return std::string(trim(comma == std::string_view::npos ? before : before.substr(comma + 1)));
+}
+
+VideoStream video_stream_of_line(std::string_view line, bool keeps_rate)
+{
+    VideoStream stream;
+    stream.specifier = stream_specifier(line);
+    stream.area = picture_area(line);
+    stream.is_default = contains(line, "(default)");
+    stream.attached_pic = contains(line, "(attached pic)");
+    stream.bitrate = stream_bitrate(line);
+    if (!stream.attached_pic)
+        stream.frame_rate = frame_rate_of_stream(line, keeps_rate);
+    if (const auto fps = rate_item(line, "fps"))
+        stream.frames_per_second = fps->value;
+    else if (const auto tbr = rate_item(line, "tbr"))
+        stream.frames_per_second = tbr->value;
+    return stream;
 }
 
 } // namespace
@@ -123,6 +190,22 @@ std::string frame_rate_of_stream(std::string_view line, bool keeps_rate)
     return exact_rate(chosen);
 }
 
+const VideoStream *encoded_stream(const std::vector<VideoStream> &streams)
+{
+    // The tool's own score: the picture's area, and five million more for a default stream.
+    constexpr long long kDefaultBonus = 5'000'000;
+    const VideoStream *best = nullptr;
+    long long best_score = -1;
+    for (const VideoStream &stream : streams) {
+        const long long score = stream.area + (stream.is_default ? kDefaultBonus : 0);
+        if (!stream.attached_pic && score > best_score) {
+            best = &stream;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
 Outcome parse_description(std::string_view text, Tffinfo &info)
 {
     if (auto duration = field_after(text, "Duration: ", ","))
@@ -149,10 +232,14 @@ Outcome parse_description(std::string_view text, Tffinfo &info)
         const auto end = lines.find('\n');
         const std::string_view line = lines.substr(0, end);
         lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
-        if (is_video_stream_line(line)) {
-            if (std::string rate = frame_rate_of_stream(line, keeps_rate); !rate.empty())
-                info.frame_rate = std::move(rate);
-        }
+        if (is_video_stream_line(line))
+            info.video_streams.push_back(video_stream_of_line(line, keeps_rate));
+    }
+    if (const VideoStream *encoded = encoded_stream(info.video_streams)) {
+        info.frame_rate = encoded->frame_rate;
+        // Of several, the other streams' figures are not the copy's.
+        if (info.video_streams.size() > 1)
+            info.video_bitrate = encoded->bitrate;
     }
 
     const std::string_view duration = trim(info.duration);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelvane {
 
@@ -25,7 +26,8 @@ using StopTest = std::function<bool()>;
 Outcome probe_file(const std::string &tool, const std::string &path, Tffinfo &info,
                    std::string &accumulated, const MessagePump &pump, const StopTest &stop = {});
 
-// The parse of a whole description into `info`, and the verdict on its running time.
+// The parse of a whole description into `info`, and the verdict on its running time. The frame
+// rate, and with several video streams the video bitrate, are those of the encoded stream.
 Outcome parse_description(std::string_view text, Tffinfo &info);
 
 // The frame rate a video stream's line of the description gives, ready for the tool's "-r";
@@ -33,6 +35,11 @@ Outcome parse_description(std::string_view text, Tffinfo &info);
 // tool `keeps_rate` itself: there the filter chain hands the rate on, and an output rate would
 // repeat frames by the durations they had before the still frames went.
 std::string frame_rate_of_stream(std::string_view line, bool keeps_rate = false);
+
+// The video stream the tool encodes when it is not told which, as every release chooses: the
+// largest picture, a default stream counting five million pixels more, the first of equals,
+// never a cover picture. Nothing when there is none.
+const VideoStream *encoded_stream(const std::vector<VideoStream> &streams);
 
 // Whether the tool that printed the description hands the input's rate on through the filter
 // chain by itself (FFmpeg 8 on, from the filter library's version in its banner).

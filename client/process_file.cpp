@@ -1,6 +1,7 @@
 #include "client/process_file.h"
 
 #include "client/output_path.h"
+#include "client/probe.h"
 #include "client/progress_line.h"
 #include "client/text.h"
 #include "client/tool_commands.h"
@@ -30,6 +31,9 @@ ProcessResult process_file(const std::string &tool, const Tffinfo &info,
 {
     const auto running_time = clock_to_seconds(info.duration);
     const double total = running_time ? running_time->seconds : 0;
+    const VideoStream *encoded = encoded_stream(info.video_streams);
+    const bool counts_input_frames = encoded && !encoded->specifier.empty();
+    const double input_rate = counts_input_frames ? encoded->frames_per_second : 0;
 
     std::vector<std::string> taken = inputs.taken_paths();
     taken.push_back(info.filename);
@@ -90,8 +94,7 @@ ProcessResult process_file(const std::string &tool, const Tffinfo &info,
             return failure;
         if (is_progress_line(chunk)) {
             progress_seen = true;
-            const auto text = progress_clock_text(chunk);
-            if (const auto clock = text ? clock_to_seconds(*text) : std::nullopt) {
+            if (const auto clock = input_position(chunk, input_rate)) {
                 show(file_gauge(clock->seconds, total));
                 sink.set_label1(clock_label(*clock));
             }

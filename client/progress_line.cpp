@@ -87,6 +87,45 @@ std::optional<std::string_view> progress_clock_text(std::string_view line)
     return line.substr(time + 5, bitrate - time - 6);
 }
 
+std::optional<long long> progress_frame(std::string_view line)
+{
+    constexpr std::string_view marker = "frame=";
+    const auto at = line.find(marker);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const auto digits = line.find_first_not_of(' ', at + marker.size());
+    if (digits == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = line.substr(digits);
+    long long frames = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), frames);
+    if (error != std::errc() || end == rest.data() || frames < 0)
+        return std::nullopt;
+    return frames;
+}
+
+Clock clock_of_seconds(double seconds)
+{
+    const long long hundredths = std::llround(std::max(seconds, 0.0) * 100);
+    const auto two_digits = [](long long value) {
+        return std::string(value < 10 ? "0" : "") + std::to_string(value);
+    };
+    const long long whole = hundredths / 100;
+    return {static_cast<double>(hundredths) / 100, two_digits(whole / 3600),
+            two_digits(whole / 60 % 60),
+            two_digits(whole % 60) + "." + two_digits(hundredths % 100)};
+}
+
+std::optional<Clock> input_position(std::string_view line, double input_rate)
+{
+    if (input_rate > 0) {
+        if (const auto frames = progress_frame(line))
+            return clock_of_seconds(static_cast<double>(*frames) / input_rate);
+    }
+    const auto text = progress_clock_text(line);
+    return text ? clock_to_seconds(*text) : std::nullopt;
+}
+
 std::optional<std::string> failure_reason(std::string_view combined)
 {
     if (contains(combined, "No such file"))

@@ -27,6 +27,18 @@ bool is_progress_line(std::string_view chunk);
 // first "bitrate=". Nothing when "bitrate=" does not follow with room for it.
 std::optional<std::string_view> progress_clock_text(std::string_view line);
 
+// The number after a progress line's first "frame=": the frames its first video output has
+// taken so far. Nothing when it has none.
+std::optional<long long> progress_frame(std::string_view line);
+
+// `seconds` as the tool prints a clock, "HH:MM:SS.hh".
+Clock clock_of_seconds(double seconds);
+
+// How far the input has been read, by a progress line: its frame count at the input's rate,
+// where the counted output takes every input frame and the rate is known (positive); else the
+// line's own clock, which is the copy's length. Nothing when the line gives neither.
+std::optional<Clock> input_position(std::string_view line, double input_rate);
+
 // The tool's failure text in `combined` (the previous chunk joined with this one), as the run's
 // reason: "No such file", "Assertion failed" or "Conversion failed", first found in that order.
 std::optional<std::string> failure_reason(std::string_view combined);

@@ -1,6 +1,7 @@
 #include "client/tool_commands.h"
 
 #include "client/output_path.h"
+#include "client/probe.h"
 
 namespace quelvane {
 
@@ -18,31 +19,28 @@ ToolArguments probe_arguments(const std::string &path)
     return {{"-i", path}, " -i " + quoted(path)};
 }
 
-std::string bitrate_value(const Tffinfo &info)
-{
-    if (!info.video_bitrate.empty())
-        return info.video_bitrate;
-    return info.bitrate;
-}
-
 ToolArguments removal_arguments(const Tffinfo &info, const std::string &output)
 {
     ToolArguments args;
     args.list = {"-i", info.filename};
     args.text = " -i " + quoted(info.filename);
+    // A first output that takes every frame of the encoded stream and writes nothing: its frame
+    // count is how far the input has been read, which the copy's own clock, short of the input
+    // once stills go, cannot tell.
+    if (const VideoStream *encoded = encoded_stream(info.video_streams);
+        encoded && !encoded->specifier.empty()) {
+        args.list.insert(args.list.end(), {"-map", encoded->specifier, "-c:v", "wrapped_avframe",
+                                           "-f", "null", "-"});
+        args.text += " -map " + encoded->specifier + " -c:v wrapped_avframe -f null -";
+    }
+    // No target bitrate: the input's average is mostly the cost of its stills, and the copy
+    // keeps only its moving frames, which would starve on it.
     if (changes_format(info.filename, output)) {
         args.list.insert(args.list.end(), {"-q:a", "0", "-q:v", "0", "-y"});
         args.text += " -q:a 0 -q:v 0 -y";
     } else {
-        const std::string bitrate = bitrate_value(info);
-        args.list.insert(args.list.end(), {"-c:a", "copy"});
-        args.text += " -c:a copy ";
-        if (!bitrate.empty()) {
-            args.list.insert(args.list.end(), {"-b:v", bitrate + "k"});
-            args.text += " -b:v " + bitrate + "k";
-        }
-        args.list.insert(args.list.end(), {"-q:v", "0", "-y"});
-        args.text += " -q:v 0 -y";
+        args.list.insert(args.list.end(), {"-c:a", "copy", "-q:v", "0", "-y"});
+        args.text += " -c:a copy  -q:v 0 -y";
     }
     // Without the input's rate some releases (7.x) let the filter chain lose it, and the
     // encoder falls back to 25 frames a second, dropping or repeating frames.

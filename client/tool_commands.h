@@ -13,12 +13,11 @@ inline constexpr const char *kStillFrameFilter = "mpdecimate, setpts=N/FRAME_RAT
 // " -i \"path\""
 ToolArguments probe_arguments(const std::string &path);
 
-// The target video bitrate: the video stream's when known, else the overall one, else empty.
-std::string bitrate_value(const Tffinfo &info);
-
 // The removal of still frames from `info.filename` into `output`. With a format change the
-// audio quality option replaces the audio copy and the bitrate. The input's frame rate, when
-// the probe found one, is given as the output's.
+// audio quality option replaces the audio copy. The input's frame rate, when the probe found
+// one, is given as the output's. When the probe saw the video stream that will be encoded, a
+// null output before the copy takes it whole, so that the progress lines' frame count follows
+// the input.
 ToolArguments removal_arguments(const Tffinfo &info, const std::string &output);
 
 } // namespace quelvane

@@ -357,7 +357,7 @@ TEST_F(RealFfmpeg, FailuresGiveTheirReasons)
         inputs.format = c.format;
         RecordingSink sink;
         // What the batch knows of the input: the frame rate decides MPEG-1's verdict.
-        Tffinfo info{c.input, "00:00:02.00", "", "", ""};
+        Tffinfo info{c.input, "00:00:02.00", "", "", "", {}};
         std::string accumulated;
         if (fs::exists(c.input))
             probe_file(tool_place(), c.input, info, accumulated, testing::no_pump);

@@ -85,6 +85,39 @@ TEST(ProgressLine, RecognisesTheLineAndCutsItsClockText)
     }
 }
 
+// The gauge and the clock follow the input: the null output's frames at the input's rate, or
+// without a rate the line's own clock.
+TEST(ProgressLine, InputPositionFromTheFrameCountOrTheClock)
+{
+    struct Case {
+        const char *line;
+        double rate;
+        const char *position; // "" for none
+    };
+    const Case cases[] = {
+        {"frame= 2940 fps=980 q=-0.0 size=N/A time=00:00:11.20 bitrate=N/A speed=3.7x", 10,
+         "00:04:54.00"},
+        {"frame=12000 fps=980 q=-0.0 Lsize=N/A time=00:01:01.00 bitrate=N/A", 10, "00:20:00.00"},
+        {"frame=   90 fps=0.0 size=1kB time=00:00:00.50 bitrate=N/A", 29.97, "00:00:03.00"},
+        {"frame=    0 size=0kB time=N/A bitrate=N/A", 30, "00:00:00.00"},
+        {"frame=7 size=0kB time=00:00:00.20 bitrate=N/A", 0, "00:00:00.20"},
+        {"size=0kB time=00:00:00.20 bitrate=N/A", 30, "00:00:00.20"},
+        {"frame=  size=0kB time=00:00:00.20 bitrate=N/A", 30, "00:00:00.20"},
+        {"frame=-1 size=0kB time=N/A bitrate=N/A", 30, ""},
+        {"frame=", 30, ""},
+        {"frame=3601 size=9kB time=N/A bitrate=N/A", 1, "01:00:01.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto position = input_position(c.line, c.rate);
+        EXPECT_EQ(position ? position->hours + ":" + position->minutes + ":" + position->secs : "",
+                  c.position);
+        if (position) {
+            EXPECT_EQ(clock_to_seconds(std::string(c.position))->seconds, position->seconds);
+        }
+    }
+}
+
 TEST(FailureReason, FirstFoundInTheFixedOrder)
 {
     struct Case {
@@ -318,10 +351,10 @@ TEST(ParseDescription, FindsRunningTimeAndBitratesAndJudgesTheRunningTime)
          "Duration: 00:01:30.04, start: 0.000000, bitrate: 5120 kb/s\n"
          "    Stream #0:0: Video: h264, yuv420p, 1920x1080, 4987 kb/s, 25 fps\n",
          true, "00:01:30.04", "5120", "4987"},
-        {"later video segment wins",
+        {"two video streams: the encoded one's, the first of equals",
          "Duration: 00:00:05.00, bitrate: 900 kb/s\n Stream #0:0: Video: a, 300 kb/s\n"
          " Stream #0:1: Video: b, 400 kb/s\n",
-         true, "00:00:05.00", "900", "400"},
+         true, "00:00:05.00", "900", "300"},
         {"no comma in the segment", "Duration: 1, bitrate: 2 kb/s #0: Video:77 kb/s", true, "1",
          "2", "#0: Video:77"},
         {"zero clock accepted", "Duration: 00:00:00.00, start: 0", true, "00:00:00.00", "", ""},
@@ -346,7 +379,7 @@ TEST(ParseDescription, FindsRunningTimeAndBitratesAndJudgesTheRunningTime)
 
 TEST(ParseDescription, LeavesFieldsWithoutTheirMarkerAlone)
 {
-    Tffinfo info{"/in/a.mp4", "", "1", "2", "25"};
+    Tffinfo info{"/in/a.mp4", "", "1", "2", "25", {}};
     EXPECT_FALSE(parse_description("nothing here", info).ok);
     EXPECT_EQ(info.frame_rate, "25");
     EXPECT_EQ(info.duration, "");
@@ -398,17 +431,63 @@ TEST(ParseDescription, FrameRateOfTheVideoStreamLine)
         EXPECT_EQ(frame_rate_of_stream(c.line), c.rate);
         EXPECT_EQ(frame_rate_of_stream(c.line, true), c.rate_where_kept);
     }
+}
 
-    // Only video lines of the input count, the later one winning, and never a cover picture.
-    Tffinfo info;
-    parse_description("Duration: 00:00:02.00, start: 0.0, bitrate: 900 kb/s\n"
-                      "  Stream #0:0: Video: h264, 320x240, 30 fps, 30 tbr, 15360 tbn\n"
-                      "  Stream #0:1: Audio: aac, 44100 Hz, 40 fps, 40 tbr\n"
-                      "  Stream #0:2: Video: h264, 320x240, 50 fps, 50 tbr, 15360 tbn\n"
-                      "  Stream #0:3: Video: mjpeg, 300x300, 90k tbr, 90k tbn (attached pic)\n"
-                      "  Stream #0:4: Video: png, 300x300, 12 fps, 12 tbr (attached pic)\n",
-                      info);
-    EXPECT_EQ(info.frame_rate, "50");
+// The figures come from the stream the tool encodes: every release picks the largest picture,
+// a default stream counting five million pixels more, the first of equals, and never a cover.
+TEST(ParseDescription, FiguresOfTheStreamTheToolEncodes)
+{
+    const auto line
+        = [](int index, const char *size, const char *kbs, const char *fps, const char *tail) {
+              return "  Stream #0:" + std::to_string(index) + "[0x" + std::to_string(index + 1)
+                     + "](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), "
+                     + size + " [SAR 1:1 DAR 16:9], " + kbs + " kb/s, " + fps + " fps, " + fps
+                     + " tbr, 15360 tbn" + tail + "\n";
+          };
+    const std::string head = "  Duration: 00:00:04.00, start: 0.000000, bitrate: 3205 kb/s\n";
+    const std::string audio
+        = "  Stream #0:9[0xa](und): Audio: aac (LC), 44100 Hz, stereo, fltp, 128 kb/s (default)\n";
+    struct Case {
+        const char *name;
+        std::string streams;
+        const char *specifier; // of the encoded stream, "" for none
+        const char *frame_rate;
+        const char *video_bitrate;
+    };
+    const Case cases[] = {
+        {"one stream", line(0, "640x360", "510", "15", " (default)") + audio, "0:0", "15", "510"},
+        {"larger first",
+         line(0, "1280x720", "2692", "30", " (default)") + line(1, "640x360", "510", "15", ""),
+         "0:0", "30", "2692"},
+        {"larger second, the first the default",
+         line(0, "640x360", "510", "15", " (default)") + line(1, "1280x720", "2692", "30", ""),
+         "0:0", "15", "510"},
+        {"larger second, both default",
+         line(0, "640x360", "510", "15", " (default)")
+             + line(1, "1280x720", "2692", "30", " (default)"),
+         "0:1", "30", "2692"},
+        {"equal pictures",
+         line(0, "640x360", "510", "15", "") + line(1, "640x360", "400", "25", ""), "0:0", "15",
+         "510"},
+        {"a picture far larger than the default",
+         line(0, "1280x720", "2692", "30", " (default)") + line(1, "3840x2160", "9000", "60", ""),
+         "0:1", "60", "9000"},
+        {"a cover picture is never encoded",
+         line(0, "3840x2160", "90", "1", " (default) (attached pic)")
+             + line(1, "640x360", "510", "15", ""),
+         "0:1", "15", "510"},
+        // As before the streams were told apart: its line's bitrate, no frame rate.
+        {"a cover picture alone", line(0, "640x360", "90", "1", " (attached pic)"), "", "", "90"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tffinfo info;
+        EXPECT_TRUE(parse_description(head + c.streams, info).ok);
+        const VideoStream *encoded = encoded_stream(info.video_streams);
+        EXPECT_EQ(encoded ? encoded->specifier : "", c.specifier);
+        EXPECT_EQ(info.frame_rate, c.frame_rate);
+        EXPECT_EQ(info.video_bitrate, c.video_bitrate);
+    }
 }
 
 TEST(OutputName, FileNamePartFormatChangeAndStem)
@@ -618,49 +697,57 @@ TEST(ToolArguments, BothTextsByteForByteAndTheSameWords)
         std::vector<std::string> list;
     };
     const std::string filter = "mpdecimate, setpts=N/FRAME_RATE/TB";
+    const VideoStream second{"0:1", 1280 * 720, true, false, "30", 30, "2692"};
     const Case cases[] = {
-        {"same format, video bitrate",
-         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", ""},
+        {"same format, no target bitrate whatever the input's",
+         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", "", {}},
          "/out/clip.mp4",
-         " -i \"/in/clip.mp4\" -c:a copy  -b:v 4987k -q:v 0 -y -vf "
+         " -i \"/in/clip.mp4\" -c:a copy  -q:v 0 -y -vf "
          "\"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/out/clip.mp4\"",
-         {"-i", "/in/clip.mp4", "-c:a", "copy", "-b:v", "4987k", "-q:v", "0", "-y", "-vf", filter,
-          "-an", "/out/clip.mp4"}},
-        {"same format, overall bitrate",
-         {"/in/clip.avi", "00:00:02.00", "5120", "", ""},
-         "/out/clip.AVI",
-         " -i \"/in/clip.avi\" -c:a copy  -b:v 5120k -q:v 0 -y -vf "
-         "\"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/out/clip.AVI\"",
-         {"-i", "/in/clip.avi", "-c:a", "copy", "-b:v", "5120k", "-q:v", "0", "-y", "-vf", filter,
-          "-an", "/out/clip.AVI"}},
-        {"same format, no bitrate",
-         {"/in/my clip.mkv", "00:00:02.00", "", "", ""},
-         "/in/NEW_my clip.mkv",
-         " -i \"/in/my clip.mkv\" -c:a copy  -q:v 0 -y -vf "
-         "\"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/in/NEW_my clip.mkv\"",
-         {"-i", "/in/my clip.mkv", "-c:a", "copy", "-q:v", "0", "-y", "-vf", filter, "-an",
-          "/in/NEW_my clip.mkv"}},
+         {"-i", "/in/clip.mp4", "-c:a", "copy", "-q:v", "0", "-y", "-vf", filter, "-an",
+          "/out/clip.mp4"}},
+        {"same format in other capitals",
+         {"/in/my clip.avi", "00:00:02.00", "", "", "", {}},
+         "/in/NEW_my clip.AVI",
+         " -i \"/in/my clip.avi\" -c:a copy  -q:v 0 -y -vf "
+         "\"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/in/NEW_my clip.AVI\"",
+         {"-i", "/in/my clip.avi", "-c:a", "copy", "-q:v", "0", "-y", "-vf", filter, "-an",
+          "/in/NEW_my clip.AVI"}},
         {"format change",
-         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", ""},
+         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", "", {}},
          "/out/clip.avi",
          " -i \"/in/clip.mp4\" -q:a 0 -q:v 0 -y -vf \"mpdecimate, setpts=N/FRAME_RATE/TB\" -an "
          "\"/out/clip.avi\"",
          {"-i", "/in/clip.mp4", "-q:a", "0", "-q:v", "0", "-y", "-vf", filter, "-an",
           "/out/clip.avi"}},
         {"same format, frame rate known",
-         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", "30000/1001"},
+         {"/in/clip.mp4", "00:00:02.00", "5120", "4987", "30000/1001", {}},
          "/out/clip.mp4",
-         " -i \"/in/clip.mp4\" -c:a copy  -b:v 4987k -q:v 0 -y -r 30000/1001 -vf "
+         " -i \"/in/clip.mp4\" -c:a copy  -q:v 0 -y -r 30000/1001 -vf "
          "\"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/out/clip.mp4\"",
-         {"-i", "/in/clip.mp4", "-c:a", "copy", "-b:v", "4987k", "-q:v", "0", "-y", "-r",
-          "30000/1001", "-vf", filter, "-an", "/out/clip.mp4"}},
+         {"-i", "/in/clip.mp4", "-c:a", "copy", "-q:v", "0", "-y", "-r", "30000/1001", "-vf",
+          filter, "-an", "/out/clip.mp4"}},
         {"format change, frame rate known",
-         {"/in/clip.mp4", "00:00:02.00", "", "", "15"},
+         {"/in/clip.mp4", "00:00:02.00", "", "", "15", {}},
          "/out/clip.vob",
          " -i \"/in/clip.mp4\" -q:a 0 -q:v 0 -y -r 15 -vf \"mpdecimate, setpts=N/FRAME_RATE/TB\" "
          "-an \"/out/clip.vob\"",
          {"-i", "/in/clip.mp4", "-q:a", "0", "-q:v", "0", "-y", "-r", "15", "-vf", filter, "-an",
           "/out/clip.vob"}},
+        {"the encoded stream read whole by a null output first",
+         {"/in/car.mp4",
+          "00:00:04.00",
+          "3205",
+          "2692",
+          "30",
+          {{"0:0", 640 * 360, true, false, "15", 15, "510"}, second}},
+         "/out/car.mp4",
+         " -i \"/in/car.mp4\" -map 0:1 -c:v wrapped_avframe -f null - -c:a copy  -q:v 0 -y -r 30 "
+         "-vf \"mpdecimate, setpts=N/FRAME_RATE/TB\" -an \"/out/car.mp4\"",
+         {"-i",  "/in/car.mp4", "-map", "0:1",  "-c:v", "wrapped_avframe",
+          "-f",  "null",        "-",    "-c:a", "copy", "-q:v",
+          "0",   "-y",          "-r",   "30",   "-vf",  filter,
+          "-an", "/out/car.mp4"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
