@@ -82,7 +82,8 @@ ProcessResult process_file(const std::string &tool, const Tffinfo &info,
         // it could not write, or leaves no output, has not either, whatever its status.
         if (!how.clean() || write_failed || !has_content(result.output))
             return Outcome::no("Conversion failed");
-        // The last progress line tells the output's length, short of the input's once stills go.
+        // Where the input's rate is unknown the last progress line told the copy's length, short
+        // of the input's once stills go: the file is done all the same.
         show(100);
         return Outcome::yes();
     };

@@ -2,6 +2,7 @@
 // in turn), on small clips made here in each of the fourteen formats.
 #include "client/probe.h"
 #include "client/process_file.h"
+#include "client/progress_line.h"
 #include "client/text.h"
 #include "client/tool_report.h"
 #include "tests/support/media.h"
@@ -74,6 +75,14 @@ std::string bytes_of(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Frames of the copy that repeat the one before them.
+int repeated_frames(const std::vector<std::string> &sums)
+{
+    return static_cast<int>(std::inner_product(sums.begin() + std::min<size_t>(1, sums.size()),
+                                               sums.end(), sums.begin(), 0, std::plus<>(),
+                                               std::equal_to<>()));
 }
 
 // One file through the batch's two steps.
@@ -173,34 +182,24 @@ TEST_F(RealFfmpeg, EveryFormatProbesAndLosesItsStillsInItsOwnContainer)
     }
 }
 
-TEST_F(RealFfmpeg, FormatChangeFromMp4ToEveryOther)
+// Every format to MP4 and MP4 to every format.
+TEST_F(RealFfmpeg, FormatChangeToAndFromMp4)
 {
     for (const Format &format : kFormats) {
         if (std::string(format.ext) == "mp4")
             continue;
-        SCOPED_TRACE(format.ext);
-        FixedInputs inputs;
-        inputs.folder = out_.path();
-        inputs.convert = true;
-        inputs.format = "*." + to_upper(format.ext);
-        const Processed done = probe_and_process(clip("mp4"), inputs);
-        expect_stills_removed(done, out_.file(std::string("clip.") + format.ext), format);
-    }
-}
-
-TEST_F(RealFfmpeg, FormatChangeFromEveryOtherToMp4)
-{
-    for (const Format &format : kFormats) {
-        if (std::string(format.ext) == "mp4")
-            continue;
-        SCOPED_TRACE(format.ext);
-        const ScratchDir out;
-        FixedInputs inputs;
-        inputs.folder = out.path();
-        inputs.convert = true;
-        inputs.format = "*.MP4";
-        const Processed done = probe_and_process(clip(format.ext), inputs);
-        expect_stills_removed(done, out.file("clip.mp4"), format_of("mp4"));
+        for (const bool to_mp4 : {false, true}) {
+            const Format &from = to_mp4 ? format : format_of("mp4");
+            const Format &to = to_mp4 ? format_of("mp4") : format;
+            SCOPED_TRACE(std::string(from.ext) + " to " + to.ext);
+            const ScratchDir out;
+            FixedInputs inputs;
+            inputs.folder = out.path();
+            inputs.convert = true;
+            inputs.format = "*." + to_upper(to.ext);
+            const Processed done = probe_and_process(clip(from.ext), inputs);
+            expect_stills_removed(done, out.file(std::string("clip.") + to.ext), to);
+        }
     }
 }
 
@@ -255,9 +254,7 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
 
         const int kept = testing::frames_kept_by_mpdecimate(testing::tool_ffmpeg(), input);
         const std::vector<std::string> sums = testing::frame_checksums(done.result.output);
-        const int repeats = static_cast<int>(
-            std::inner_product(sums.begin() + std::min<size_t>(1, sums.size()), sums.end(),
-                               sums.begin(), 0, std::plus<>(), std::equal_to<>()));
+        const int repeats = repeated_frames(sums);
         const Facts in = probe_facts(input);
         const Facts out = probe_facts(done.result.output);
         const double psnr = testing::mean_psnr_of_kept_frames(done.result.output, input);
@@ -273,6 +270,114 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
         EXPECT_EQ(out["nb_streams"], "1");
         EXPECT_GE(psnr, c.psnr_floor);
     }
+}
+
+// A recording that is mostly still is cheap on average, and its moving frames, all the copy
+// keeps, are the costly ones: the copy in its own format must keep the text legible, as the
+// copy in another format does.
+TEST_F(RealFfmpeg, AMostlyStillScreenKeepsItsTextInItsOwnFormat)
+{
+    struct Case {
+        const char *ext;
+        const char *other; // the format of the changed copy it is measured against
+        double psnr_floor; // dB; a target bitrate of the input's average gave 21 to 44
+    };
+    const Case cases[] = {{"mp4", "mkv", 40}, {"mkv", "mp4", 40}, {"webm", "mkv", 47}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::tool_release() + ": " + c.ext);
+        const ScratchDir work;
+        const std::string input = work.file(std::string("screen.") + c.ext);
+        ASSERT_NO_FATAL_FAILURE(testing::make_screen_clip(input));
+        double psnr[2] = {};
+        for (const bool convert : {false, true}) {
+            FixedInputs inputs;
+            inputs.folder = work.file(convert ? "changed" : "same");
+            fs::create_directories(inputs.folder);
+            inputs.convert = convert;
+            inputs.format = "*." + to_upper(c.other);
+            const Processed done = probe_and_process(input, inputs);
+            ASSERT_TRUE(done.result.outcome.ok) << done.result.outcome.reason;
+            psnr[convert] = testing::mean_psnr_of_kept_frames(done.result.output, input);
+            std::cout << testing::tool_release() << " screen." << c.ext << " -> "
+                      << fs::path(done.result.output).filename().string() << ": "
+                      << fs::file_size(done.result.output) << " bytes, " << psnr[convert]
+                      << " dB\n";
+        }
+        EXPECT_GE(psnr[0], c.psnr_floor);
+        EXPECT_GE(psnr[0], psnr[1] - 1);
+    }
+}
+
+// A car recorder's two cameras: the copy is of the track the tool encodes, every moving frame of
+// it at its own rate, whichever track the description lists last.
+TEST_F(RealFfmpeg, TwoVideoTracksGiveTheEncodedTracksFramesAtItsRate)
+{
+    struct Case {
+        const char *name;
+        testing::TwoTracks tracks;
+        const char *width; // of the track encoded
+        const char *rate;
+    };
+    const Case cases[] = {
+        {"larger first", {"320x240", "30", "160x120", "15", false}, "320", "30"},
+        {"larger second, the first the default",
+         {"160x120", "15", "320x240", "30", false},
+         "160",
+         "15"},
+        {"larger second, both default", {"160x120", "15", "320x240", "30", true}, "320", "30"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::tool_release() + ": " + c.name);
+        const ScratchDir work;
+        const std::string input = work.file("car.mp4");
+        ASSERT_NO_FATAL_FAILURE(testing::make_two_track_clip(input, c.tracks));
+        FixedInputs inputs;
+        inputs.folder = work.file("out");
+        fs::create_directories(inputs.folder);
+        const Processed done = probe_and_process(input, inputs);
+        ASSERT_TRUE(done.result.outcome.ok) << done.result.outcome.reason;
+
+        const int kept = testing::frames_kept_by_mpdecimate(testing::tool_ffmpeg(), input);
+        const std::vector<std::string> sums = testing::frame_checksums(done.result.output);
+        const Facts out = probe_facts(done.result.output);
+        std::cout << testing::tool_release() << " " << c.name << ": " << sums.size()
+                  << " frames of " << kept << " kept, " << out["width"] << " wide, "
+                  << out["avg_frame_rate"] << " fps\n";
+        EXPECT_NEAR(static_cast<double>(sums.size()), kept, 1);
+        EXPECT_EQ(repeated_frames(sums), 0);
+        EXPECT_EQ(out["width"], c.width);
+        EXPECT_NEAR(testing::rate_value(out["avg_frame_rate"]), testing::rate_value(c.rate),
+                    testing::rate_value(c.rate) / 100);
+    }
+}
+
+// On a long file that is mostly still the copy is short: the clock and the gauge must follow
+// how far the input has been read, not how long the copy has grown.
+TEST_F(RealFfmpeg, ProgressFollowsTheInputOnAMostlyStillFile)
+{
+    const ScratchDir work;
+    const std::string input = work.file("lecture.mp4");
+    ASSERT_NO_FATAL_FAILURE(testing::make_screen_clip(
+        input, {.size = "320x180", .rate = "10", .seconds = 600, .page_seconds = 60}));
+    FixedInputs inputs;
+    inputs.folder = work.file("out");
+    fs::create_directories(inputs.folder);
+    const Processed done = probe_and_process(input, inputs);
+    ASSERT_TRUE(done.result.outcome.ok) << done.result.outcome.reason;
+    ASSERT_FALSE(done.sink.labels.empty());
+
+    std::vector<double> positions;
+    for (const std::string &label : done.sink.labels) {
+        const auto clock = clock_to_seconds(label.substr(8, label.size() - 8 - 7));
+        ASSERT_TRUE(clock.has_value()) << label;
+        positions.push_back(clock->seconds);
+    }
+    std::cout << testing::tool_release() << " lecture: " << positions.size()
+              << " progress lines, the last at " << done.sink.labels.back() << ", the copy "
+              << probe_facts(done.result.output).frames() << " frames\n";
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_TRUE(std::is_sorted(done.sink.gauge1.begin(), done.sink.gauge1.end()));
+    EXPECT_NEAR(positions.back(), 600, 0.5);
 }
 
 TEST_F(RealFfmpeg, NeverWritesOntoAFileOfTheBatch)

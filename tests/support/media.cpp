@@ -93,6 +93,81 @@ void make_clip(const std::string &path, const std::string &rate, Timing timing)
     ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
 }
 
+void make_screen_clip(const std::string &path, const ScreenShape &shape)
+{
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string page = std::to_string(shape.page_seconds);
+    std::string graph = "[0:v]";
+    for (int y = 15; y < 250; y += 25) {
+        const std::string row = std::to_string(y);
+        graph += "drawtext=fontfile=" + font + ":fontsize=12:fontcolor=black:x=15:y=" + row
+                 + ":text='Line " + row + " of page %{eif\\:floor(t/" + page
+                 + ")\\:d}\\: the quick brown fox 0123456789',";
+    }
+    graph.back() = '[';
+    graph += "page];[page][1:v]overlay=x='if(lt(mod(t," + page + "),0.4),40+mod(t," + page
+             + ")*800,360)':y=120:shortest=1[v]";
+    const std::string seconds = std::to_string(shape.seconds);
+    std::vector<std::string> args
+        = {"-hide_banner",
+           "-loglevel",
+           "error",
+           "-f",
+           "lavfi",
+           "-i",
+           "color=c=white:size=" + shape.size + ":rate=" + shape.rate + ":duration=" + seconds,
+           "-f",
+           "lavfi",
+           "-i",
+           "color=c=red:size=10x10:rate=" + shape.rate,
+           "-filter_complex",
+           graph,
+           "-map",
+           "[v]"};
+    // What recorders do: VP9 at a constant quality, H.264 at x264's own default.
+    if (path.ends_with(".webm"))
+        args.insert(args.end(),
+                    {"-deadline", "realtime", "-cpu-used", "8", "-crf", "30", "-b:v", "0"});
+    else
+        args.insert(args.end(), {"-preset", "veryfast"});
+    args.insert(args.end(), {"-y", path});
+    const Ran made = run_program(kFfmpeg, args);
+    ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
+}
+
+void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
+{
+    const auto track = [](const std::string &size, const std::string &rate) {
+        return "testsrc2=size=" + size + ":rate=" + rate + ":duration=2";
+    };
+    std::vector<std::string> args
+        = {"-hide_banner",
+           "-loglevel",
+           "error",
+           "-f",
+           "lavfi",
+           "-i",
+           track(tracks.first_size, tracks.first_rate),
+           "-f",
+           "lavfi",
+           "-i",
+           track(tracks.second_size, tracks.second_rate),
+           "-filter_complex",
+           "[0:v]split[a][b];[a][b]freezeframes=first=10:last=25:replace=10[front];"
+           "[1:v]split[c][d];[c][d]freezeframes=first=5:last=12:replace=5[rear]",
+           "-map",
+           "[front]",
+           "-map",
+           "[rear]",
+           "-preset",
+           "veryfast"};
+    if (tracks.both_default)
+        args.insert(args.end(), {"-disposition:v:1", "default"});
+    args.insert(args.end(), {"-y", path});
+    const Ran made = run_program(kFfmpeg, args);
+    ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
+}
+
 void make_tone(const std::string &path)
 {
     const Ran made = run_program(
@@ -169,7 +244,7 @@ Facts probe_facts(const std::string &path)
     const Ran ran = run_program(
         kFfprobe,
         {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-         "stream=codec_name,nb_read_frames,r_frame_rate,avg_frame_rate:format=format_name,"
+         "stream=codec_name,width,nb_read_frames,r_frame_rate,avg_frame_rate:format=format_name,"
          "nb_streams:format_tags=major_brand",
          "-of", "default=nw=1", path});
     Facts facts;

@@ -45,6 +45,28 @@ Ran make_shaped_clip(const std::string &path, const ClipShape &shape);
 void make_clip(const std::string &path, const std::string &rate = "25",
                Timing timing = Timing::constant);
 
+// A silent screen recording as recorders make them: lines of small dark text on white that
+// change every `page_seconds`, with a pointer that moves for the first 0.4 s of each page and
+// stands still after it; the rest of the time nothing moves.
+struct ScreenShape {
+    std::string size = "480x270";
+    std::string rate = "30";
+    int seconds = 10;
+    double page_seconds = 2.5;
+};
+// Makes it at `path` (H.264, or VP9 for WEBM) with Debian's FFmpeg, for a test: it fails when
+// none was made.
+void make_screen_clip(const std::string &path, const ScreenShape &shape = {});
+
+// Two video tracks, as a two-camera car recorder writes them: moving test pictures at
+// `first_size`, `first_rate` and `second_size`, `second_rate`, each with a still stretch. The
+// first track is the default one; with `both_default` the second is too.
+struct TwoTracks {
+    std::string first_size, first_rate, second_size, second_rate;
+    bool both_default = false;
+};
+void make_two_track_clip(const std::string &path, const TwoTracks &tracks);
+
 // Two seconds of a tone without a picture, for a test: it fails when none was made.
 void make_tone(const std::string &path);
 
