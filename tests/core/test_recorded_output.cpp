@@ -58,6 +58,7 @@ TEST(RecordedOutput, DescriptionsGiveRunningTimeBitratesAndFrameRate)
         bool video_bitrate; // the stream line names one
         const char *frame_rate;
         const char *frame_rate_from_8; // where the tool hands the rate on itself
+        const char *encoded = "0:0"; // the stream the tool encodes
     };
     const Case cases[] = {
         {"probe-clip-mp4.txt", "00:00:02.00", "", true, "30000/1001", "30000/1001"},
@@ -67,6 +68,10 @@ TEST(RecordedOutput, DescriptionsGiveRunningTimeBitratesAndFrameRate)
         {"probe-clip-wmv.txt", "00:00:02.09", "603", false, "30", "30"},
         // "25 fps, 30 tbr": frames left out
         {"probe-variable-mp4.txt", "", "", true, "30", ""},
+        // 30 fps first and 15 fps second, the first the default: the first is encoded, larger
+        // or not.
+        {"probe-larger-first-mp4.txt", "", "", true, "30", "30"},
+        {"probe-larger-second-mp4.txt", "", "", true, "30", "30"},
     };
     for (const char *release : kReleases) {
         const bool from_8 = std::string(release) >= "8";
@@ -87,6 +92,9 @@ TEST(RecordedOutput, DescriptionsGiveRunningTimeBitratesAndFrameRate)
             }
             EXPECT_EQ(!info.video_bitrate.empty(), c.video_bitrate) << info.video_bitrate;
             EXPECT_EQ(info.frame_rate, from_8 ? c.frame_rate_from_8 : c.frame_rate);
+            const VideoStream *encoded = encoded_stream(info.video_streams);
+            ASSERT_NE(encoded, nullptr);
+            EXPECT_EQ(encoded->specifier, c.encoded);
         }
     }
 }
@@ -107,13 +115,13 @@ TEST(RecordedOutput, RemovalRunShowsProgressToItsEndAndNoFailure)
             if (!is_progress_line(line))
                 continue;
             ++lines;
-            const auto text = progress_clock_text(line);
-            ASSERT_TRUE(text.has_value()) << line;
-            if (const auto clock = clock_to_seconds(*text))
-                last = clock->seconds;
+            ASSERT_TRUE(progress_clock_text(line).has_value()) << line;
+            // The null output's frames of the 29.97 fps input.
+            if (const auto position = input_position(line, 30000.0 / 1001))
+                last = position->seconds;
         }
         EXPECT_GE(lines, 1);
-        // Two seconds of moving picture.
+        // Two seconds of moving picture read.
         EXPECT_GT(last, 1.5);
         EXPECT_LT(last, 2.1);
     }
