@@ -39,8 +39,9 @@ struct ProcessResult {
     std::string output; // the path the tool was asked to write
 };
 
-// Runs the removal through `tool`. Reasons: "041".."044", "No such file", "Assertion failed",
-// "Conversion failed", or empty.
+// Runs the removal through `tool`, judged by a RemovalWatch. A stop is no failure. Reasons:
+// "041".."044", "No such file", "Assertion failed", "Conversion failed", or the tool's own
+// error line; never empty.
 ProcessResult process_file(const std::string &tool, const Tffinfo &info,
                            const ProcessInputs &inputs, ProgressSink &sink,
                            const MessagePump &pump);

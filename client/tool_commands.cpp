@@ -19,6 +19,12 @@ ToolArguments probe_arguments(const std::string &path)
     return {{"-i", path}, " -i " + quoted(path)};
 }
 
+const VideoStream *counted_stream(const Tffinfo &info)
+{
+    const VideoStream *encoded = encoded_stream(info.video_streams);
+    return encoded && !encoded->specifier.empty() ? encoded : nullptr;
+}
+
 ToolArguments removal_arguments(const Tffinfo &info, const std::string &output)
 {
     ToolArguments args;

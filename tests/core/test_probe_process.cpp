@@ -1,4 +1,4 @@
-// The probe and the removal run at the tool's place, against the fake tool's scripted output.
+// The probe and the removal run against the fake tool's scripted output.
 #include "client/probe.h"
 #include "client/process_file.h"
 #include "client/tool_commands.h"
@@ -16,8 +16,6 @@ using testing::FakeScript;
 using testing::FixedInputs;
 using testing::RecordingSink;
 using testing::ScratchDir;
-using testing::tool_place;
-using testing::ToolPlace;
 
 // Logs the fake tool's calls for as long as it lives.
 class CallLog {
@@ -48,7 +46,6 @@ std::string scripted(const std::string &path)
 TEST(ProbeFile, KeepsEveryChunkAsPrintedSoSplitMarkersAreFound)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     // Markers apart from their values, blanks at chunk ends, and one chunk printed twice.
     const FakeScript script(dir, "[probe]\n"
                                  "err Input #0, mov,mp4, from 'a.mp4':\\n\nsleep 30\n"
@@ -63,7 +60,7 @@ TEST(ProbeFile, KeepsEveryChunkAsPrintedSoSplitMarkersAreFound)
     Tffinfo info;
     std::string accumulated = "left from the last probe";
     const Outcome result
-        = probe_file(tool_place(), "/in/a b.mp4", info, accumulated, testing::no_pump);
+        = probe_file(testing::fake_tool(), "/in/a b.mp4", info, accumulated, testing::no_pump);
     EXPECT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(accumulated, "Input #0, mov,mp4, from 'a.mp4':\n  Metadata:\n  Duration: "
                            "00:00:10.00, start: 0.000000, bitrate: 5120 kb/s\n  Metadata:\n"
@@ -101,14 +98,13 @@ TEST(ProbeFile, RefusesAFileWithoutRunningTimeWithTheToolsReasonWhenItGaveOne)
         {"silent", "exit 0\n", "No duration!"},
     };
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const FakeScript script(dir, c.script);
         Tffinfo info;
         std::string accumulated;
         const Outcome result
-            = probe_file(tool_place(), "/in/a.mp4", info, accumulated, testing::no_pump);
+            = probe_file(testing::fake_tool(), "/in/a.mp4", info, accumulated, testing::no_pump);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.reason, c.reason);
     }
@@ -117,7 +113,6 @@ TEST(ProbeFile, RefusesAFileWithoutRunningTimeWithTheToolsReasonWhenItGaveOne)
 TEST(ProbeFile, AStopEndsAProbeThatNeverEndsAndAFloodIsNotAllKept)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     const FakeScript script(dir,
                             "err   Duration: 00:00:02.00, start: 0.0\\n\nflood 3000000\nhang\n");
     const int descriptors = testing::open_descriptors();
@@ -126,8 +121,8 @@ TEST(ProbeFile, AStopEndsAProbeThatNeverEndsAndAFloodIsNotAllKept)
     bool stop = false;
     // The stop comes once the flood is in, from inside the run as a Cancel click would.
     const MessagePump pump = [&] { stop = accumulated.size() >= kMaxDescription; };
-    const Outcome result
-        = probe_file(tool_place(), "/in/a.mp4", info, accumulated, pump, [&] { return stop; });
+    const Outcome result = probe_file(testing::fake_tool(), "/in/a.mp4", info, accumulated, pump,
+                                      [&] { return stop; });
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, "");
     EXPECT_EQ(accumulated.size(), kMaxDescription);
@@ -138,11 +133,11 @@ TEST(ProbeFile, AStopEndsAProbeThatNeverEndsAndAFloodIsNotAllKept)
 
 TEST(ProbeFile, MissingToolIsTheStartFailure)
 {
-    const ToolPlace nothing("");
+    const ScratchDir empty;
     Tffinfo info;
     std::string accumulated = "kept";
     const Outcome result
-        = probe_file(tool_place(), "/in/a.mp4", info, accumulated, testing::no_pump);
+        = probe_file(empty.file("client"), "/in/a.mp4", info, accumulated, testing::no_pump);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, "012");
     EXPECT_EQ(accumulated, "kept");
@@ -153,53 +148,78 @@ Tffinfo probed(const std::string &filename, const std::string &duration = "00:01
     return {filename, duration, "5120", "", "", {}};
 }
 
+// One removal run of the fake tool playing `script`, its copy going to `inputs.folder` (the
+// scratch folder when empty).
+struct Removal {
+    ProcessResult result;
+    RecordingSink sink;
+};
+Removal run_removal(const ScratchDir &dir, const std::string &script, FixedInputs inputs = {},
+                    const Tffinfo &info = probed("/in/clip.mp4"),
+                    const MessagePump &pump = testing::no_pump)
+{
+    const FakeScript playing(dir, script);
+    if (inputs.folder.empty())
+        inputs.folder = dir.path();
+    Removal removal;
+    removal.result = process_file(testing::fake_tool(), info, inputs, removal.sink, pump);
+    return removal;
+}
+
 TEST(ProcessFile, AsksTheToolForTheNamedOutputWithTheArgumentsBuilt)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
-    const FakeScript script(dir, "err frame=1 size=0kB time=00:00:01.00 bitrate=N/A\\r\n"
-                                 "output no stills\n");
     const CallLog log(dir);
     FixedInputs inputs;
-    inputs.folder = dir.path();
     inputs.convert = true;
     inputs.format = "*.MKV";
-    RecordingSink sink;
-    const Tffinfo info = probed("/in/clip.mp4");
-    const ProcessResult result = process_file(tool_place(), info, inputs, sink, testing::no_pump);
-    EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
-    EXPECT_EQ(result.output, dir.file("clip.mkv"));
+    Tffinfo info = probed("/in/clip.mp4");
+    info.video_streams = {{"0:0", 320 * 240, true, false, "25", 25, ""}};
+    const Removal run = run_removal(
+        dir, "err frame=1 size=0kB time=00:00:01.00 bitrate=N/A\\r\noutput no stills\n", inputs,
+        info);
+    EXPECT_TRUE(run.result.outcome.ok) << run.result.outcome.reason;
+    EXPECT_EQ(run.result.output, dir.file("clip.mkv"));
     ASSERT_EQ(log.calls().size(), 1u);
     EXPECT_EQ(log.calls()[0], removal_arguments(info, dir.file("clip.mkv")).list);
 }
 
 TEST(ProcessFile, ProgressLinesDriveGaugesAndLabelAndAFinishedFileEndsAt100)
 {
+    const std::string script
+        = "err frame=  1 size=   0kB time=00:00:45.00 bitrate=N/A speed=1x\\r\n"
+          "sleep 30\n"
+          "err frame=  2 size=N/A time=N/A bitrate=N/A speed=N/A\\r\n"
+          "sleep 30\n"
+          "err frame=  3 size=   1kB time=-00:00:00.07 bitrate=N/A\\r\n"
+          "sleep 30\n"
+          "err frame=  4 size=   1kB time=00:00:54.00 bitrate=1.0kbits/s\\r\n"
+          "sleep 30\n"
+          "err video:37kB audio:0kB\\n\n"
+          "output no stills\n";
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
-    const FakeScript script(dir,
-                            "err frame=  1 size=   0kB time=00:00:45.00 bitrate=N/A speed=1x\\r\n"
-                            "sleep 30\n"
-                            "err frame=  2 size=N/A time=N/A bitrate=N/A speed=N/A\\r\n"
-                            "sleep 30\n"
-                            "err frame=  3 size=   1kB time=-00:00:00.07 bitrate=N/A\\r\n"
-                            "sleep 30\n"
-                            "err frame=  4 size=   1kB time=00:00:54.00 bitrate=1.0kbits/s\\r\n"
-                            "sleep 30\n"
-                            "err video:37kB audio:0kB\\n\n"
-                            "output no stills\n");
     FixedInputs inputs;
-    inputs.folder = dir.path();
     inputs.index = 2;
     inputs.count = 4;
-    RecordingSink sink;
-    const ProcessResult result
-        = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, testing::no_pump);
-    EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
-    EXPECT_EQ(sink.gauge1, (std::vector<int>{50, 60, 100}));
-    EXPECT_EQ(sink.gauge2, (std::vector<int>{62, 65, 75}));
-    EXPECT_EQ(sink.labels, (std::vector<std::string>{"Process 00:00:45.00 ......",
-                                                     "Process 00:00:54.00 ......"}));
+    {
+        SCOPED_TRACE("the copy's clock, where no stream is counted");
+        const Removal run = run_removal(dir, script, inputs);
+        EXPECT_TRUE(run.result.outcome.ok) << run.result.outcome.reason;
+        EXPECT_EQ(run.sink.gauge1, (std::vector<int>{50, 60, 100}));
+        EXPECT_EQ(run.sink.gauge2, (std::vector<int>{62, 65, 75}));
+        EXPECT_EQ(run.sink.labels, (std::vector<std::string>{"Process 00:00:45.00 ......",
+                                                             "Process 00:00:54.00 ......"}));
+    }
+    {
+        SCOPED_TRACE("the input's frames read, at a 1/45 rate");
+        Tffinfo info = probed("/in/clip.mp4");
+        info.video_streams = {{"0:0", 320 * 240, true, false, "", 1.0 / 45, ""}};
+        const Removal run = run_removal(dir, script, inputs, info);
+        EXPECT_TRUE(run.result.outcome.ok) << run.result.outcome.reason;
+        EXPECT_EQ(run.sink.gauge1, (std::vector<int>{50, 100, 100, 100, 100}));
+        EXPECT_EQ(run.sink.labels.front(), "Process 00:00:45.00 ......");
+        EXPECT_EQ(run.sink.labels.back(), "Process 00:03:00.00 ......");
+    }
 }
 
 TEST(ProcessFile, ThreeFilesEndAt99AndAZeroRunningTimeShows0UntilTheEnd)
@@ -214,25 +234,23 @@ TEST(ProcessFile, ThreeFilesEndAt99AndAZeroRunningTimeShows0UntilTheEnd)
         {"not a clock", {0, 100}, {66, 99}},
     };
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
-    const FakeScript script(dir, "err size=0kB time=00:00:01.00 bitrate=N/A\\r\n"
-                                 "output no stills\n");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.duration);
         FixedInputs inputs;
-        inputs.folder = dir.path();
         inputs.index = 2;
         inputs.count = 3;
-        RecordingSink sink;
-        const ProcessResult result = process_file(tool_place(), probed("/in/clip.mp4", c.duration),
-                                                  inputs, sink, testing::no_pump);
-        EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
-        EXPECT_EQ(sink.gauge1, c.gauge1);
-        EXPECT_EQ(sink.gauge2, c.gauge2);
+        const Removal run
+            = run_removal(dir, "err size=0kB time=00:00:01.00 bitrate=N/A\\r\noutput no stills\n",
+                          inputs, probed("/in/clip.mp4", c.duration));
+        EXPECT_TRUE(run.result.outcome.ok) << run.result.outcome.reason;
+        EXPECT_EQ(run.sink.gauge1, c.gauge1);
+        EXPECT_EQ(run.sink.gauge2, c.gauge2);
     }
 }
 
-TEST(ProcessFile, FailureTextsAndEndsThatAreFailures)
+// The verdict's rules are RemovalWatch's table; these show the run hands it what the tool
+// printed, as the runner reads it, how the tool ended, and whether the copy has content.
+TEST(ProcessFile, TheToolsEndAndOutputReachTheVerdict)
 {
     struct Case {
         std::string name;
@@ -244,74 +262,32 @@ TEST(ProcessFile, FailureTextsAndEndsThatAreFailures)
     const std::string output = dir.file("clip.mp4");
     const std::string progress = "err frame=1 size=0kB time=00:00:01.00 bitrate=N/A\\r\nsleep 30\n";
     const Case cases[] = {
-        {"no progress line", "err Press [q] to stop\\n\n", false, "Conversion failed"},
-        {"no progress line, status 1", "exit 1\n", false, "Conversion failed"},
-        {"no progress line, the tool's error line",
-         "err Output #0, mp4, to 'x':\\n[out#0/mp4 @ 0x55d] Output file does not contain any "
-         "stream\\nError opening output files: Invalid argument\\n\nexit 1\n",
-         false, "Output file does not contain any stream"},
-        {"no progress line, the line that names the file",
-         "err   Stream #0:0: Audio: aac\\n[mov @ 0x1] moov atom not found\\n"
-         "/in/clip.mp4: Invalid data found when processing input\\n\nexit 1\n",
-         false, "/in/clip.mp4: Invalid data found when processing input"},
-        {"the output's folder is missing",
-         "err " + scripted(output) + ": No such file or directory\\n\nexit 1\n", false,
-         output + ": No such file or directory"},
         {"missing input split over two chunks",
          "err /in/clip.mp4: No su\nsleep 60\nerr ch file or directory\\n\nexit 1\n", false,
          "No such file"},
-        {"assertion text", "err Assertion failed\\n\nhang\n", false, "Assertion failed"},
-        {"assertion report",
-         "err Assertion cur_size >= size failed at libavutil/fifo.c:270\\n\n"
-         "crash\n",
-         false, "Assertion failed"},
-        {"conversion failed", "err Error while opening encoder\\nConversion failed!\\n\nhang\n",
-         false, "Conversion failed"},
-        {"order of the texts", "err Conversion failed! No such file\\n\nexit 1\n", false,
-         "No such file"},
-        {"order of the texts, assertion", "err Conversion failed! Assertion failed\\n\nexit 1\n",
-         false, "Assertion failed"},
-        {"no progress line, failure text", "err Conversion failed!\\n\nexit 1\n", false,
+        {"the output's folder is missing",
+         "err " + scripted(output) + ": No such file or directory\\n\nexit 1\n", false,
+         output + ": No such file or directory"},
+        {"a failure text while the tool goes on", "err Assertion failed\\n\nhang\n", false,
+         "Assertion failed"},
+        {"a crash after the copy was begun", progress + "output part\ncrash\n", false,
          "Conversion failed"},
+        {"status 1 after the copy was begun", progress + "output part\nexit 1\n", false,
+         "Conversion failed"},
+        {"status 0, no copy written", progress + "exit 0\n", false, "Conversion failed"},
+        {"status 0, a copy", progress + "output no stills\nexit 0\n", true, ""},
     };
-    const Case late_cases[] = {
-        {"conversion failed written last",
-         "err frame=0 size=N/A time=N/A bitrate=N/A\\r\nerr Conversion failed!\\n\nexit 1\n", false,
-         "Conversion failed"},
-        {"crash after progress", "crash\n", false, "Conversion failed"},
-        {"status 1 after progress", "exit 1\n", false, "Conversion failed"},
-        {"status 0 after progress", "output no stills\nexit 0\n", true, ""},
-        {"status 0, no output written", "exit 0\n", false, "Conversion failed"},
-        {"status 0, an empty output", "output\nexit 0\n", false, "Conversion failed"},
-        {"status 0, the trailer not written",
-         "output part\nerr Error writing trailer of x: No space left on device\\n\nexit 0\n", false,
-         "Conversion failed"},
-        {"status 0, the file not closed",
-         "output part\nerr [out#0/mp4 @ 0x1] Error closing file: Disk quota exceeded\\n\n", false,
-         "Conversion failed"},
-    };
-
-    const ToolPlace place(testing::fake_tool());
-    const auto check = [&](const Case &c, const std::string &script_text) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(output);
-        const FakeScript script(dir, script_text);
-        FixedInputs inputs;
-        inputs.folder = dir.path();
-        RecordingSink sink;
-        const ProcessResult result
-            = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, testing::no_pump);
-        EXPECT_EQ(result.outcome.ok, c.ok);
-        EXPECT_EQ(result.outcome.reason, c.reason);
+        const Removal run = run_removal(dir, c.script);
+        EXPECT_EQ(run.result.outcome.ok, c.ok);
+        EXPECT_EQ(run.result.outcome.reason, c.reason);
         EXPECT_TRUE(testing::child_processes().empty());
         if (!c.ok) {
-            EXPECT_TRUE(sink.gauge1.empty() || sink.gauge1.back() != 100);
+            EXPECT_TRUE(run.sink.gauge1.empty() || run.sink.gauge1.back() != 100);
         }
-    };
-    for (const Case &c : cases)
-        check(c, c.script);
-    for (const Case &c : late_cases)
-        check(c, progress + c.script);
+    }
 }
 
 TEST(ProcessFile, FailureTextsInEchoedNamesAndTagsAreNoFailure)
@@ -319,7 +295,6 @@ TEST(ProcessFile, FailureTextsInEchoedNamesAndTagsAreNoFailure)
     const char *names[] = {"No such file.mp4", "Conversion failed.mp4",
                            "Assertion x failed at y.c.mp4", "Error writing trailer.mp4"};
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     for (const char *name : names) {
         SCOPED_TRACE(name);
         const std::string input = "/in/" + std::string(name);
@@ -342,7 +317,7 @@ TEST(ProcessFile, FailureTextsInEchoedNamesAndTagsAreNoFailure)
         inputs.folder = dir.path();
         RecordingSink sink;
         const ProcessResult result
-            = process_file(tool_place(), probed(input), inputs, sink, testing::no_pump);
+            = process_file(testing::fake_tool(), probed(input), inputs, sink, testing::no_pump);
         EXPECT_EQ(result.output, output);
         EXPECT_TRUE(result.outcome.ok) << result.outcome.reason;
     }
@@ -351,7 +326,6 @@ TEST(ProcessFile, FailureTextsInEchoedNamesAndTagsAreNoFailure)
 TEST(ProcessFile, AnOutputFolderRemovedWhileTheToolWritesIsAFailure)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     const std::string folder = dir.file("out");
     std::filesystem::create_directories(folder);
     // The tool writes nothing once its folder is gone, and still ends with status 0.
@@ -365,7 +339,7 @@ TEST(ProcessFile, AnOutputFolderRemovedWhileTheToolWritesIsAFailure)
             std::filesystem::remove_all(folder);
     };
     const ProcessResult result
-        = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, remove_folder);
+        = process_file(testing::fake_tool(), probed("/in/clip.mp4"), inputs, sink, remove_folder);
     EXPECT_FALSE(std::filesystem::exists(result.output));
     EXPECT_FALSE(result.outcome.ok);
     EXPECT_EQ(result.outcome.reason, "Conversion failed");
@@ -374,7 +348,6 @@ TEST(ProcessFile, AnOutputFolderRemovedWhileTheToolWritesIsAFailure)
 TEST(ProcessFile, StopTerminatesTheToolAndIsNoFailure)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     const FakeScript script(dir, "err frame=1 size=0kB time=00:00:09.00 bitrate=N/A\\r\nhang\n");
 
     {
@@ -383,8 +356,8 @@ TEST(ProcessFile, StopTerminatesTheToolAndIsNoFailure)
         inputs.folder = dir.path();
         inputs.stop = true;
         RecordingSink sink;
-        const ProcessResult result
-            = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, testing::no_pump);
+        const ProcessResult result = process_file(testing::fake_tool(), probed("/in/clip.mp4"),
+                                                  inputs, sink, testing::no_pump);
         EXPECT_TRUE(result.outcome.ok);
         EXPECT_EQ(result.outcome.reason, "");
         EXPECT_TRUE(sink.gauge1.empty());
@@ -395,8 +368,8 @@ TEST(ProcessFile, StopTerminatesTheToolAndIsNoFailure)
         inputs.folder = dir.path();
         RecordingSink sink;
         sink.stop_on_progress = &inputs;
-        const ProcessResult result
-            = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, testing::no_pump);
+        const ProcessResult result = process_file(testing::fake_tool(), probed("/in/clip.mp4"),
+                                                  inputs, sink, testing::no_pump);
         EXPECT_TRUE(result.outcome.ok);
         EXPECT_EQ(result.outcome.reason, "");
         EXPECT_EQ(sink.gauge1, std::vector<int>{10});
@@ -406,12 +379,12 @@ TEST(ProcessFile, StopTerminatesTheToolAndIsNoFailure)
 
 TEST(ProcessFile, MissingToolIsTheStartFailure)
 {
-    const ToolPlace nothing("");
+    const ScratchDir empty;
     FixedInputs inputs;
     inputs.folder = "/out";
     RecordingSink sink;
-    const ProcessResult result
-        = process_file(tool_place(), probed("/in/clip.mp4"), inputs, sink, testing::no_pump);
+    const ProcessResult result = process_file(empty.file("client"), probed("/in/clip.mp4"), inputs,
+                                              sink, testing::no_pump);
     EXPECT_FALSE(result.outcome.ok);
     EXPECT_EQ(result.outcome.reason, "042");
 }

@@ -1,5 +1,5 @@
-// The probe and the removal run with a real FFmpeg at the tool's place (each release under test
-// in turn), on small clips made here in each of the fourteen formats.
+// The probe and the removal run with a real FFmpeg (each release under test in turn), on small
+// clips made here in each of the fourteen formats.
 #include "client/probe.h"
 #include "client/process_file.h"
 #include "client/progress_line.h"
@@ -16,7 +16,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <sstream>
 
@@ -35,7 +34,6 @@ using testing::make_clip;
 using testing::probe_facts;
 using testing::RecordingSink;
 using testing::ScratchDir;
-using testing::tool_place;
 
 // What the output of each format must look like: the demuxer's name, the video codec the
 // muxer picks by default, and for the QuickTime family the brand that tells them apart.
@@ -97,10 +95,12 @@ Processed probe_and_process(const std::string &input, const FixedInputs &inputs)
 {
     Processed done;
     std::string accumulated;
-    done.probe = probe_file(tool_place(), input, done.info, accumulated, testing::no_pump);
+    done.probe
+        = probe_file(testing::tool_ffmpeg(), input, done.info, accumulated, testing::no_pump);
     done.info.filename = input;
     if (done.probe.ok)
-        done.result = process_file(tool_place(), done.info, inputs, done.sink, testing::no_pump);
+        done.result
+            = process_file(testing::tool_ffmpeg(), done.info, inputs, done.sink, testing::no_pump);
     return done;
 }
 
@@ -122,7 +122,6 @@ protected:
     {
         if (!clips_)
             GTEST_SKIP() << "Debian's ffmpeg is not installed (scripts/deps.sh installs it)";
-        place_ = std::make_unique<testing::ToolPlace>(testing::tool_ffmpeg());
     }
 
     // The clip in format `ext`, made on first use and shared by the suite's tests.
@@ -166,7 +165,6 @@ protected:
     ScratchDir out_;
 
 private:
-    std::unique_ptr<testing::ToolPlace> place_;
     static inline ScratchDir *clips_ = nullptr;
     static inline std::map<std::string, std::string> made_;
 };
@@ -432,7 +430,7 @@ TEST_F(RealFfmpeg, FailuresGiveTheirReasons)
         Tffinfo info;
         std::string accumulated;
         const Outcome probe
-            = probe_file(tool_place(), text_file, info, accumulated, testing::no_pump);
+            = probe_file(testing::tool_ffmpeg(), text_file, info, accumulated, testing::no_pump);
         EXPECT_FALSE(probe.ok);
         // The tool's own line; its wording around the library's error text differs by release.
         EXPECT_TRUE(probe.reason.ends_with("Invalid data found when processing input"))
@@ -465,9 +463,9 @@ TEST_F(RealFfmpeg, FailuresGiveTheirReasons)
         Tffinfo info{c.input, "00:00:02.00", "", "", "", {}};
         std::string accumulated;
         if (fs::exists(c.input))
-            probe_file(tool_place(), c.input, info, accumulated, testing::no_pump);
+            probe_file(testing::tool_ffmpeg(), c.input, info, accumulated, testing::no_pump);
         const ProcessResult result
-            = process_file(tool_place(), info, inputs, sink, testing::no_pump);
+            = process_file(testing::tool_ffmpeg(), info, inputs, sink, testing::no_pump);
         EXPECT_FALSE(result.outcome.ok);
         // A line of the tool's own keeps its words; only their ending is the same everywhere.
         if (std::string_view(c.reason).starts_with("/"))
@@ -593,7 +591,7 @@ TEST_F(RealFfmpeg, FailuresNameTheToolsOwnReason)
         Tffinfo info;
         std::string accumulated;
         const Outcome probe
-            = probe_file(tool_place(), p.input, info, accumulated, testing::no_pump);
+            = probe_file(testing::tool_ffmpeg(), p.input, info, accumulated, testing::no_pump);
         EXPECT_FALSE(probe.ok);
         EXPECT_TRUE(probe.reason.ends_with(p.ending)) << probe.reason;
     }
