@@ -17,6 +17,11 @@ RemovalWatch::RemovalWatch(std::string input, std::string output, double input_r
 void RemovalWatch::judge_line(std::string_view line)
 {
     error_line_.see(line);
+    if (is_progress_line(line)) {
+        progress_seen_ = true;
+        if (auto position = input_position(line, input_rate_))
+            position_ = std::move(position);
+    }
     // Texts in the paths it echoes are no report of the tool's own.
     const auto report = own_report(line, names_);
     if (!report || failure_)
@@ -33,13 +38,11 @@ void RemovalWatch::judge_line(std::string_view line)
 
 RemovalWatch::Seen RemovalWatch::feed(std::string_view chunk)
 {
+    position_.reset();
     lines_.feed(chunk, [this](std::string_view line) { judge_line(line); });
     if (failure_)
         return {failure_, std::nullopt};
-    if (!is_progress_line(chunk))
-        return {};
-    progress_seen_ = true;
-    return {std::nullopt, input_position(chunk, input_rate_)};
+    return {std::nullopt, std::exchange(position_, std::nullopt)};
 }
 
 Outcome RemovalWatch::finish(bool clean, bool output_written)

@@ -22,11 +22,12 @@ public:
 
     struct Seen {
         std::optional<Outcome> failure; // the tool's failure text: the run ends
-        std::optional<Clock> position; // a progress line's place in the input
+        std::optional<Clock> position; // the place in the input of its last progress line
     };
-    // A chunk's lines: the failure texts ("No such file", "Assertion failed", "Conversion
-    // failed", the first line that holds one giving the reason; a missing output folder as the
-    // tool's own line) and the write failures; the chunk as a progress line.
+    // The lines a chunk completes: the failure texts ("No such file", "Assertion failed",
+    // "Conversion failed", the first line that holds one giving the reason; a missing output
+    // folder as the tool's own line), the write failures and the progress lines. A line cut
+    // by the chunk's end is judged with the chunk that ends it.
     Seen feed(std::string_view chunk);
 
     // The verdict once the tool ended by itself, `clean` when with status 0, `output_written`
@@ -45,6 +46,7 @@ private:
     std::optional<Outcome> failure_;
     bool write_failed_ = false;
     bool progress_seen_ = false;
+    std::optional<Clock> position_; // of the chunk being fed
 };
 
 } // namespace quelvane

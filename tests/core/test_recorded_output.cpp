@@ -2,10 +2,12 @@
 // tests/fixtures/record.sh): the banner, descriptions of a few clips, a removal run's output.
 #include "client/probe.h"
 #include "client/progress_line.h"
+#include "client/removal_watch.h"
 #include "startup/check_client.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -99,31 +101,26 @@ TEST(RecordedOutput, DescriptionsGiveRunningTimeBitratesAndFrameRate)
     }
 }
 
+// Each release's removal run through the program's judge, in the runner's chunks: no failure,
+// and a position that rises to the two seconds of the 29.97 fps input read.
 TEST(RecordedOutput, RemovalRunShowsProgressToItsEndAndNoFailure)
 {
     for (const char *release : kReleases) {
         SCOPED_TRACE(release);
         const std::string output = recorded(release, "removal.txt");
-        EXPECT_EQ(failure_reason(output), std::nullopt);
-        // The tool ends each progress line with a carriage return and flushes it alone.
-        double last = -1;
-        int lines = 0;
-        for (size_t start = 0; start < output.size();) {
-            const size_t end = std::min(output.find_first_of("\r\n", start), output.size());
-            const std::string_view line = std::string_view(output).substr(start, end - start);
-            start = end + 1;
-            if (!is_progress_line(line))
-                continue;
-            ++lines;
-            ASSERT_TRUE(progress_clock_text(line).has_value()) << line;
-            // The null output's frames of the 29.97 fps input.
-            if (const auto position = input_position(line, 30000.0 / 1001))
-                last = position->seconds;
+        RemovalWatch watch("clip.mp4", "out.avi", 30000.0 / 1001);
+        std::vector<double> positions;
+        for (std::string_view chunk : chunks_of(output)) {
+            const RemovalWatch::Seen seen = watch.feed(chunk);
+            ASSERT_FALSE(seen.failure) << seen.failure->reason;
+            if (seen.position)
+                positions.push_back(seen.position->seconds);
         }
-        EXPECT_GE(lines, 1);
-        // Two seconds of moving picture read.
-        EXPECT_GT(last, 1.5);
-        EXPECT_LT(last, 2.1);
+        const Outcome verdict = watch.finish(true, true);
+        EXPECT_TRUE(verdict.ok) << verdict.reason;
+        ASSERT_FALSE(positions.empty());
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+        EXPECT_NEAR(positions.back(), 2.0, 0.01);
     }
 }
 

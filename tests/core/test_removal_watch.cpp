@@ -150,6 +150,14 @@ TEST(RemovalWatch, PositionsFromTheCountedFramesOrTheClock)
     EXPECT_EQ(counted.feed("frame=  250 size=N/A time=00:00:01.00 bitrate=N/A\r").position->seconds,
               10);
     EXPECT_FALSE(counted.feed("video:1kB\n").position);
+    // Two lines in one read: the later; a line cut by the read's end: when it ends.
+    EXPECT_EQ(counted
+                  .feed("frame=  300 size=N/A time=N/A bitrate=N/A\rframe=  350 size=N/A "
+                        "time=N/A bitrate=N/A\rframe=  40")
+                  .position->seconds,
+              14);
+    EXPECT_EQ(counted.feed("0 size=N/A time=N/A bitrate=N/A\r").position->seconds, 16);
+
     RemovalWatch clock(kInput, kOutput, 0);
     EXPECT_EQ(clock.feed("frame=  250 size=N/A time=00:00:01.00 bitrate=N/A\r").position->seconds,
               1);
