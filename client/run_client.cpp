@@ -56,6 +56,21 @@ platform::Command make_command(const std::string &program, const ToolArguments &
     return {program, arguments.list, program + arguments.text};
 }
 
+std::optional<Outcome> drain_pipe(const platform::ToolPipe &pipe, const ChunkReader &read_chunk,
+                                  const Outcome &peek_failed)
+{
+    for (;;) {
+        char one_byte = 0;
+        const auto left = pipe.peek(&one_byte);
+        if (!left)
+            return peek_failed;
+        if (*left == 0)
+            return std::nullopt;
+        if (auto verdict = read_chunk())
+            return verdict;
+    }
+}
+
 Outcome run_tool(const std::string &program, const ToolArguments &arguments,
                  const ChunkHandler &handler, const RunChoices &choices)
 {
@@ -102,16 +117,8 @@ Outcome run_tool(const std::string &program, const ToolArguments &arguments,
             if (auto verdict = read_chunk())
                 return *verdict;
         } else if (run.child->has_ended()) {
-            // What the tool wrote just before it ended still counts.
-            for (;;) {
-                const auto left = run.pipe->peek(buffer);
-                if (!left)
-                    return fail(RunStep::Peek);
-                if (*left == 0)
-                    break;
-                if (auto verdict = read_chunk())
-                    return *verdict;
-            }
+            if (auto verdict = drain_pipe(*run.pipe, read_chunk, fail(RunStep::Peek)))
+                return *verdict;
             return choices.normal_end ? choices.normal_end(run.child->exit()) : Outcome::no();
         }
 

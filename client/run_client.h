@@ -54,6 +54,15 @@ std::string client_path();
 // the argument text).
 platform::Command make_command(const std::string &program, const ToolArguments &arguments);
 
+// Reads one chunk from the pipe and hands it on; a verdict ends the run.
+using ChunkReader = std::function<std::optional<Outcome>()>;
+
+// Once the child has ended, what it wrote just before still counts: hands every chunk that
+// waits in `pipe` to `read_chunk` until none is left (nothing) or one gives a verdict (that
+// verdict); `peek_failed` when the pipe cannot be asked.
+std::optional<Outcome> drain_pipe(const platform::ToolPipe &pipe, const ChunkReader &read_chunk,
+                                  const Outcome &peek_failed);
+
 // Runs `program`. Exceptions from the handler or the pump pass on to the caller once the child
 // is gone and every handle is closed.
 Outcome run_tool(const std::string &program, const ToolArguments &arguments,

@@ -206,7 +206,43 @@ TEST(Runner, HandlerVerdictEndsTheRunAndTheChildWithIt)
     EXPECT_TRUE(testing::child_processes().empty());
 }
 
-TEST(Runner, OutputWrittenJustBeforeTheEndIsAlwaysSeen)
+// Once the child has ended, every byte it left in the pipe is read, in chunks, and a chunk's
+// verdict ends the reading.
+TEST(Runner, DrainReadsWhatWaitsAfterTheEnd)
+{
+    const std::string left = std::string(700, 'a') + "Conversion failed!\n" + std::string(400, 'b');
+    for (const bool verdict_on_second : {false, true}) {
+        SCOPED_TRACE(verdict_on_second ? "a verdict on the second chunk" : "no verdict");
+        auto pipe = platform::ToolPipe::create();
+        ASSERT_TRUE(pipe);
+        ASSERT_TRUE(testing::write_to_pipe(*pipe, left));
+        std::string seen;
+        int chunks = 0;
+        const ChunkReader read_chunk = [&]() -> std::optional<Outcome> {
+            char buffer[kChunkSize];
+            const auto got = pipe->read(buffer, kChunkSize);
+            if (!got)
+                return Outcome::no("read");
+            seen.append(buffer, *got);
+            if (++chunks == 2 && verdict_on_second)
+                return Outcome::no("verdict");
+            return std::nullopt;
+        };
+        const auto end = drain_pipe(*pipe, read_chunk, Outcome::no("peek"));
+        if (verdict_on_second) {
+            ASSERT_TRUE(end);
+            EXPECT_EQ(end->reason, "verdict");
+            EXPECT_EQ(seen, left.substr(0, 2 * kChunkSize));
+        } else {
+            EXPECT_FALSE(end);
+            EXPECT_EQ(seen, left);
+            EXPECT_EQ(chunks, 3);
+        }
+    }
+}
+
+// Through a real child: its last words, written as it exits, reach the handler.
+TEST(Runner, TheToolsLastWordsBeforeItEndsReachTheHandler)
 {
     const ScratchDir dir;
     const FakeScript script(dir, "out Conversion failed!\\n\nexit 1\n");

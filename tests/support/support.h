@@ -57,6 +57,9 @@ public:
 // The argument lists the fake tool was called with, read from its log.
 std::vector<std::vector<std::string>> logged_calls(const std::string &log);
 
+// Writes `bytes` into the pipe's write end, as a child would; false when the system refused.
+bool write_to_pipe(const platform::ToolPipe &pipe, const std::string &bytes);
+
 // Processes whose parent is this process (zombies included).
 std::vector<int> child_processes();
 // The number of open file descriptors (Windows: handles) of this process.

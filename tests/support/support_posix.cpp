@@ -87,4 +87,11 @@ double own_cpu_seconds()
            + self.ru_stime.tv_usec / 1e6;
 }
 
+bool write_to_pipe(const platform::ToolPipe &pipe, const std::string &bytes)
+{
+    const auto written
+        = ::write(static_cast<int>(pipe.write_end().get()), bytes.data(), bytes.size());
+    return written == static_cast<ssize_t>(bytes.size());
+}
+
 } // namespace quelvane::testing

@@ -131,4 +131,12 @@ double own_cpu_seconds()
     return seconds(kernel) + seconds(user);
 }
 
+bool write_to_pipe(const platform::ToolPipe &pipe, const std::string &bytes)
+{
+    DWORD written = 0;
+    return WriteFile(reinterpret_cast<HANDLE>(pipe.write_end().get()), bytes.data(),
+                     static_cast<DWORD>(bytes.size()), &written, nullptr)
+           && written == bytes.size();
+}
+
 } // namespace quelvane::testing
