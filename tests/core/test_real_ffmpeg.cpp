@@ -214,16 +214,16 @@ TEST_F(RealFfmpeg, KeepsEachMovingFrameOnceAtTheInputsRate)
         double psnr_floor; // dB, a few below what Debian 12's FFmpeg gives
     };
     const Case cases[] = {
-        {"15", Timing::constant, "", 32},     {"24000/1001", Timing::constant, "", 32},
-        {"25", Timing::constant, "", 32},     {"30000/1001", Timing::constant, "", 32},
-        {"30", Timing::constant, "", 32},     {"50", Timing::constant, "", 32},
-        {"60", Timing::constant, "", 32},     {"30", Timing::variable, "", 32},
-        {"30", Timing::constant, "avi", 22},  {"30", Timing::constant, "mpg", 46},
-        {"30", Timing::constant, "mpeg", 46}, {"30", Timing::constant, "wmv", 43},
+        {"15", Timing::constant, "", 38},     {"24000/1001", Timing::constant, "", 38},
+        {"25", Timing::constant, "", 38},     {"30000/1001", Timing::constant, "", 38},
+        {"30", Timing::constant, "", 38},     {"50", Timing::constant, "", 38},
+        {"60", Timing::constant, "", 38},     {"30", Timing::variable, "", 38},
+        {"30", Timing::constant, "avi", 45},  {"30", Timing::constant, "mpg", 46},
+        {"30", Timing::constant, "mpeg", 46}, {"30", Timing::constant, "wmv", 44},
         {"30", Timing::constant, "m4v", 40},  {"30", Timing::constant, "flv", 45},
         {"30", Timing::constant, "mkv", 40},  {"30", Timing::constant, "webm", 41},
         {"30", Timing::constant, "mov", 40},  {"30", Timing::constant, "vob", 46},
-        {"30", Timing::constant, "asf", 43},  {"30", Timing::constant, "ts", 46},
+        {"30", Timing::constant, "asf", 44},  {"30", Timing::constant, "ts", 46},
         {"30", Timing::constant, "mts", 46},
     };
     const ScratchDir work;

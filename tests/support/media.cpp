@@ -207,12 +207,13 @@ std::vector<std::string> frame_checksums(const std::string &path)
 
 double mean_psnr_of_kept_frames(const std::string &output, const std::string &input)
 {
-    // Both sides renumbered, so frame n of the output meets the n-th frame the filter keeps.
-    const Ran ran
-        = run_program(kFfmpeg, {"-hide_banner", "-i", output, "-i", input, "-filter_complex",
-                                "[0:v]format=yuv420p,setpts=N/(25*TB)[out];"
-                                "[1:v]mpdecimate,format=yuv420p,setpts=N/(25*TB)[in];[out][in]psnr",
-                                "-f", "null", "-"});
+    // Both sides renumbered in one time base, so frame n of the output meets the n-th frame the
+    // filter keeps: N/25 in each file's own base would round differently and pair neighbours.
+    const Ran ran = run_program(
+        kFfmpeg, {"-hide_banner", "-i", output, "-i", input, "-filter_complex",
+                  "[0:v]format=yuv420p,settb=1/25,setpts=N[out];"
+                  "[1:v]mpdecimate,format=yuv420p,settb=1/25,setpts=N[in];[out][in]psnr",
+                  "-f", "null", "-"});
     constexpr std::string_view marker = " average:";
     const auto at = ran.output.rfind(marker);
     return at == std::string::npos ? 0 : std::atof(ran.output.c_str() + at + marker.size());
