@@ -433,6 +433,24 @@ TEST(ParseDescription, FrameRateOfTheVideoStreamLine)
     }
 }
 
+TEST(ParseDescription, TheToolHandsTheRateOnFromItsFilterLibrary11)
+{
+    const struct {
+        const char *banner;
+        bool keeps;
+    } cases[] = {
+        {"  libavfilter     7. 85.100 /  7. 85.100\n", false},
+        {"  libavfilter    10.  4.100 / 10.  4.100\n", false},
+        {"  libavfilter    11.  0.100 / 11.  0.100\n", true},
+        {"  libavfilter    12.  1.102 / 12.  1.102\n", true},
+        {"ffmpeg version 9.0\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.banner);
+        EXPECT_EQ(tool_keeps_rate(c.banner), c.keeps);
+    }
+}
+
 // The figures come from the stream the tool encodes: every release picks the largest picture,
 // a default stream counting five million pixels more, the first of equals, and never a cover.
 TEST(ParseDescription, FiguresOfTheStreamTheToolEncodes)
@@ -466,6 +484,10 @@ TEST(ParseDescription, FiguresOfTheStreamTheToolEncodes)
          line(0, "640x360", "510", "15", " (default)")
              + line(1, "1280x720", "2692", "30", " (default)"),
          "0:1", "30", "2692"},
+        {"a stream numbered past 9",
+         line(0, "640x360", "510", "15", " (default)")
+             + line(11, "1280x720", "2692", "30", " (default)"),
+         "0:11", "30", "2692"},
         {"equal pictures",
          line(0, "640x360", "510", "15", "") + line(1, "640x360", "400", "25", ""), "0:0", "15",
          "510"},
