@@ -209,8 +209,13 @@ void Tmain::add_file_b(const std::string &path)
     ListView1->setItem(row, 1, size);
 
     size->setText(from_local(size_text(file_length(path))));
+    show_file(row);
+}
+
+void Tmain::show_file(int row)
+{
     ListView1->selectRow(row);
-    ListView1->scrollToItem(caption);
+    ListView1->scrollTo(ListView1->model()->index(row, 0));
 }
 
 int Tmain::file_count() const

@@ -31,6 +31,9 @@ public:
     // row stays with an empty size, the selection stays, and FileOpenError is thrown.
     void add_file_b(const std::string &path);
 
+    // Selects the row and scrolls it into view.
+    void show_file(int row);
+
     // What the batch reads of the list and the format choice.
     int file_count() const;
     std::string file_path(int row) const;

@@ -370,7 +370,7 @@ TEST_F(MainWindow, ANameThatIsNoValidTextKeepsItsBytesOrIsRefused)
     EXPECT_TRUE(shown[1].message.text.endsWith(QString::fromLatin1(kInexactFolderName)));
 
     SCOPED_TRACE("the same folder chosen for the output");
-    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    click("BitBtn1");
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[2].message.text, shown[1].message.text);
     EXPECT_FALSE(shown[2].progress_visible);
