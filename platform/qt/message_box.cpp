@@ -53,4 +53,9 @@ void ShowMessage(const QString &text)
     show_message({nullptr, QString(), text, MessageIcon::None});
 }
 
+void report_error(const QString &text)
+{
+    show_message({nullptr, QString::fromLatin1(kProgramName), text, MessageIcon::Error});
+}
+
 } // namespace quelvane

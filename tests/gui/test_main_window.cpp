@@ -372,7 +372,10 @@ TEST_F(MainWindow, ANameThatIsNoValidTextKeepsItsBytesOrIsRefused)
     SCOPED_TRACE("the same folder chosen for the output");
     click("BitBtn1");
     ASSERT_EQ(shown.size(), 3);
+    // One route for every command's error: the application's report.
     EXPECT_EQ(shown[2].message.text, shown[1].message.text);
+    EXPECT_EQ(shown[2].message.title, shown[1].message.title);
+    EXPECT_EQ(shown[2].message.title, "Quelvane");
     EXPECT_FALSE(shown[2].progress_visible);
     EXPECT_EQ(main.output_folder, "");
 }
