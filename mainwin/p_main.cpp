@@ -271,11 +271,8 @@ void Tmain::btn_removeClick()
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
+    // The list's single selection moves to the next row, or to the new last one, by itself.
     ListView1->removeRow(row);
-    if (row < ListView1->rowCount())
-        ListView1->selectRow(row);
-    else if (ListView1->rowCount() > 0)
-        ListView1->selectRow(row - 1);
     ListView1->setFocus();
     show_count();
 }
