@@ -21,7 +21,8 @@ struct Message {
 // Shows the message modally with an OK button and returns once it is dismissed.
 void show_message(const Message &message);
 
-// The platform's simple message dialog: the text and OK, no icon, centred on the screen.
+// The platform's simple message dialog: the text and OK, no icon, centred on the screen, under
+// the application's name.
 void ShowMessage(const QString &text);
 
 // The program's name, the title of the default error report. It is no display name of the

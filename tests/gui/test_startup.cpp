@@ -97,6 +97,9 @@ TEST(Startup, WithoutAWorkingToolOnlyTheMessageIsShown)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].icon, MessageIcon::None);
+        // The platform's default title: the application's own name, set nowhere yet.
+        EXPECT_EQ(shown[0].title, QCoreApplication::applicationName());
+        EXPECT_FALSE(shown[0].title.isEmpty());
         EXPECT_EQ(shown[0].owner, nullptr);
         EXPECT_EQ(splashes_during_message, 1);
         EXPECT_EQ(existing_forms<Tmain>(), 0);
