@@ -13,12 +13,15 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -430,6 +433,42 @@ TEST(MessageBox, ShowsItsTextAsPlainTextUnderTheTitleAsItReads)
         // An empty title would show the program's file name on the title bar.
         EXPECT_EQ(seen->title, title.isEmpty() ? " " : title);
     }
+}
+
+TEST(Choosers, QtsFileDialogsKeepNoSettingsBetweenRuns)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows keeps Qt's settings in the registry, which the program cannot move";
+#endif
+    // The user's configuration folder is the test's own, before Qt has looked for it.
+    const ScratchDir config;
+    testing::set_environment("XDG_CONFIG_HOME", config.file("config"));
+    const QString folder
+        = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "QtProject").fileName())
+              .absolutePath();
+    ASSERT_EQ(folder, q(config.file("config"))) << "Qt looked for it before this test";
+
+    const ScratchDir dir;
+    const std::string video = sized_file(dir, "a.avi", 1024);
+    // Answers the dialog that is up with `choice` and OK.
+    const auto answer = [](const QString &choice) {
+        QTimer::singleShot(0, [choice] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(choice);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    for (int run = 0; run < 2; ++run) {
+        std::string chosen;
+        answer(q(dir.path()));
+        EXPECT_TRUE(browse_folder("Select", chosen));
+        EXPECT_EQ(chosen, dir.path());
+        answer(q(video));
+        EXPECT_EQ(choose_files(nullptr, "Video Files (*.avi)"), QStringList{q(video)});
+    }
+    EXPECT_FALSE(std::filesystem::exists(config.file("config")));
+    testing::unset_environment("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindow, RemoveSelectsTheNextRowAndClearEmptiesTheList)
