@@ -218,8 +218,8 @@ void Tmain::add_file_b(const std::string &path)
 
 void Tmain::show_file(int row)
 {
+    // The row becomes the list's current one, which scrolls it into view.
     ListView1->selectRow(row);
-    ListView1->scrollTo(ListView1->model()->index(row, 0));
 }
 
 int Tmain::file_count() const
