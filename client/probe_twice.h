@@ -1,5 +1,5 @@
-// The batch's probe of one file: a tool that stumbles over a file once often reads it the next
-// time, so a failed probe is tried once more.
+// The batch's probe of one file. A probe may fail for a passing reason (a file still being
+// written, or held for a moment by another program), so a failed one is tried once more.
 #pragma once
 
 #include "client/probe.h"

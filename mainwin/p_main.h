@@ -43,7 +43,7 @@ public:
     // Shared with the batch for as long as the program runs.
     std::string output_folder;
     bool stop_flag = false;
-    std::string edit1; // everything the tool printed during the last probe
+    std::string edit1; // what the probe under way printed; let go once the file is probed
     Tffinfo ffinfo;
     QTimer *Timer_endmsg;
 
