@@ -2,7 +2,7 @@
 
 #include "batch/elided_label.h"
 #include "batch/gauge.h"
-#include "client/probe.h"
+#include "client/probe_twice.h"
 #include "mainwin/p_main.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/ui.h"
@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <utility>
@@ -168,56 +169,57 @@ void Tprogress::timer_dotimer()
     timer_do->stop();
     running_ = true;
     written_.clear();
-    bool failed = false;
-    bool finished = false;
-
-    // Every way out, an exception included, ends the batch and closes the dialog.
-    struct Ending {
-        Tprogress &dialog;
-        const bool &failed;
-        const bool &finished;
-        ~Ending()
-        {
-            dialog.running_ = false;
-            if (finished && !failed && !dialog.main_.stop_flag)
-                dialog.main_.Timer_endmsg->start();
-            dialog.done(QDialog::Accepted);
-        }
-    } ending{*this, failed, finished};
+    // An error that leaves the loop ends the batch as Broken: the dialog closes, nothing follows.
+    BatchEnd end = BatchEnd::Broken;
+    int row = 0;
+    const auto ending = qScopeGuard([&] { end_batch(end, row); });
+    // The failure is the batch's end once its message has been seen.
+    const auto fail = [&](const QString &text) {
+        show_error(text);
+        end = BatchEnd::Failed;
+    };
 
     const int count = main_.file_count();
-    for (int index = 0; index < count; ++index) {
-        if (main_.stop_flag)
+    for (; row < count; ++row) {
+        if (main_.stop_flag) {
+            end = BatchEnd::Stopped;
             return;
-        const std::string path = main_.file_path(index);
+        }
+        const std::string path = main_.file_path(row);
         label_filename->setText("Current File: " + from_local(path));
         Label1->setText("Process ......");
         main_.ffinfo.clear();
 
         // Cancel ends a probe too: a tool that hangs on the file must not hang the batch.
-        const StopTest stop = [this] { return main_.stop_flag; };
-        Outcome probe = probe_file(tool_, path, main_.ffinfo, main_.edit1, pump_messages, stop);
-        if (!probe.ok && !main_.stop_flag)
-            probe = probe_file(tool_, path, main_.ffinfo, main_.edit1, pump_messages, stop);
+        const Outcome probe = probe_twice(tool_, path, main_.ffinfo, main_.edit1, pump_messages,
+                                          [this] { return main_.stop_flag; });
         // What the probe printed served its turn; ffinfo keeps what the run needs.
         std::string().swap(main_.edit1);
-        if (main_.stop_flag)
-            return;
-        if (!probe.ok) {
-            failed = true;
-            show_error("File load error! " + from_local(probe.reason));
+        if (main_.stop_flag) {
+            end = BatchEnd::Stopped;
             return;
         }
+        if (!probe.ok)
+            return fail("File load error! " + from_local(probe.reason));
 
         main_.ffinfo.filename = path;
-        file_index_ = index;
+        file_index_ = row;
         const ProcessResult run = process_file(tool_, main_.ffinfo, *this, *this, pump_messages);
         written_.push_back(run.output);
-        if (!run.outcome.ok) {
-            failed = true;
-            show_error("Process error! " + from_local(run.outcome.reason));
-            return;
-        }
+        if (!run.outcome.ok)
+            return fail("Process error! " + from_local(run.outcome.reason));
     }
-    finished = true;
+    // A Cancel during the last file's run still ends the batch without the message.
+    end = main_.stop_flag ? BatchEnd::Stopped : BatchEnd::Finished;
+}
+
+void Tprogress::end_batch(BatchEnd end, int row)
+{
+    running_ = false;
+    if (end == BatchEnd::Finished)
+        main_.Timer_endmsg->start();
+    done(QDialog::Accepted);
+    // Among many files, the one that stopped the batch is found at once.
+    if (end == BatchEnd::Failed)
+        main_.show_file(row);
 }

@@ -46,8 +46,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // How a batch ended: run to its end, stopped by Cancel, stopped by a failure, or left by an
+    // error.
+    enum class BatchEnd { Finished, Stopped, Failed, Broken };
+
     void FormShow();
     void timer_dotimer();
+    // Closes the dialog once the batch has returned, with what follows the way it ended.
+    void end_batch(BatchEnd end, int row);
     void Button1Click();
     void show_error(const QString &text);
 

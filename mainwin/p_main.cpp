@@ -6,7 +6,6 @@
 #include "mainwin/file_rules.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/ui.h"
-#include "startup/application.h"
 #include "version.h"
 
 #include <QCheckBox>
@@ -62,6 +61,16 @@ QString open_dialog_filter()
 #else
     return QStringLiteral("Video Files (%1)").arg(from_local(case_blind_filter(video_patterns)));
 #endif
+}
+
+// Connects a command. It runs from the event loop once the click or the menu is done with: a
+// menu is closed before a dialog opens, and an error the command raises (a file that cannot be
+// read) reaches the application's error report from there, without crossing the button's or the
+// menu's event code.
+template <class Sender, class Signal>
+void command(Sender *sender, Signal signal, Tmain *main, void (Tmain::*handler)())
+{
+    QObject::connect(sender, signal, main, handler, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -164,19 +173,14 @@ Tmain::Tmain(QWidget *parent)
     about->setObjectName("About1");
     about->setShortcut(QKeySequence::HelpContents);
 
-    // The commands run from the event loop once the click or the menu is done with: a menu is
-    // closed before a dialog opens, and an error a command raises (a file that cannot be read)
-    // reaches the application's error report without crossing the button's or the menu's
-    // event code, which is built without exception support.
-    connect(load_file, &QAction::triggered, this, &Tmain::btn_addClick, Qt::QueuedConnection);
-    connect(exit, &QAction::triggered, this, &Tmain::Exit1Click, Qt::QueuedConnection);
-    connect(about, &QAction::triggered, this, &Tmain::About1Click, Qt::QueuedConnection);
-    connect(btn_add, &QPushButton::clicked, this, &Tmain::btn_addClick, Qt::QueuedConnection);
-    connect(btn_openfolder, &QToolButton::clicked, this, &Tmain::btn_openfolderClick,
-            Qt::QueuedConnection);
-    connect(btn_remove, &QPushButton::clicked, this, &Tmain::btn_removeClick);
-    connect(btn_clear, &QPushButton::clicked, this, &Tmain::btn_clearClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tmain::btn_fixClick);
+    command(load_file, &QAction::triggered, this, &Tmain::btn_addClick);
+    command(exit, &QAction::triggered, this, &Tmain::Exit1Click);
+    command(about, &QAction::triggered, this, &Tmain::About1Click);
+    command(btn_add, &QPushButton::clicked, this, &Tmain::btn_addClick);
+    command(btn_openfolder, &QToolButton::clicked, this, &Tmain::btn_openfolderClick);
+    command(btn_remove, &QPushButton::clicked, this, &Tmain::btn_removeClick);
+    command(btn_clear, &QPushButton::clicked, this, &Tmain::btn_clearClick);
+    command(BitBtn1, &QPushButton::clicked, this, &Tmain::btn_fixClick);
     connect(Timer_endmsg, &QTimer::timeout, this, &Tmain::Timer_endmsgTimer);
     connect(ListView1, &QTableWidget::itemSelectionChanged, this, &Tmain::ListView1Change);
     connect(ListView1->model(), &QAbstractItemModel::dataChanged, this, &Tmain::ListView1Change);
@@ -209,8 +213,13 @@ void Tmain::add_file_b(const std::string &path)
     ListView1->setItem(row, 1, size);
 
     size->setText(from_local(size_text(file_length(path))));
+    show_file(row);
+}
+
+void Tmain::show_file(int row)
+{
+    // The row becomes the list's current one, which scrolls it into view.
     ListView1->selectRow(row);
-    ListView1->scrollToItem(caption);
 }
 
 int Tmain::file_count() const
@@ -262,11 +271,8 @@ void Tmain::btn_removeClick()
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
+    // The list's single selection moves to the next row, or to the new last one, by itself.
     ListView1->removeRow(row);
-    if (row < ListView1->rowCount())
-        ListView1->selectRow(row);
-    else if (ListView1->rowCount() > 0)
-        ListView1->selectRow(row - 1);
     ListView1->setFocus();
     show_count();
 }
@@ -294,14 +300,8 @@ void Tmain::btn_fixClick()
         show_message({this, "Error", "Please add files at first!", MessageIcon::Error});
         return;
     }
-    try {
-        if (!browse_folder("Select an output folder for output files", output_folder))
-            return;
-    } catch (const std::exception &error) {
-        // The button's signal code is no place for an exception to cross.
-        report_error(QString::fromLocal8Bit(error.what()));
+    if (!browse_folder("Select an output folder for output files", output_folder))
         return;
-    }
     progress_->reset();
     stop_flag = false;
     progress_->exec();

@@ -31,6 +31,9 @@ public:
     // row stays with an empty size, the selection stays, and FileOpenError is thrown.
     void add_file_b(const std::string &path);
 
+    // Selects the row and scrolls it into view.
+    void show_file(int row);
+
     // What the batch reads of the list and the format choice.
     int file_count() const;
     std::string file_path(int row) const;
@@ -40,7 +43,7 @@ public:
     // Shared with the batch for as long as the program runs.
     std::string output_folder;
     bool stop_flag = false;
-    std::string edit1; // everything the tool printed during the last probe
+    std::string edit1; // what the probe under way printed; let go once the file is probed
     Tffinfo ffinfo;
     QTimer *Timer_endmsg;
 

@@ -88,8 +88,9 @@ public:
     // Releases what the system handed out for the child; terminates it first if it still runs.
     void close();
 
-    // An idle moment: returns after at most `ms` milliseconds, sooner when output waits on
-    // `pipe` or the child ends.
+    // An idle moment: returns after at most `ms` milliseconds, sooner when the child ends, and
+    // on POSIX when output waits on `pipe`. Windows cannot wait on an anonymous pipe: there a
+    // window message wakes it instead, and new output waits for the time-out.
     void wait_for_activity(const ToolPipe &pipe, int ms) const;
 
 private:

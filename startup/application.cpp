@@ -20,9 +20,4 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void report_error(const QString &text)
-{
-    show_message({nullptr, QString::fromLatin1(kProgramName), text, MessageIcon::Error});
-}
-
 } // namespace quelvane

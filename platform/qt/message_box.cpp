@@ -2,6 +2,7 @@
 
 #include "platform/qt/ui.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace quelvane {
@@ -50,7 +51,12 @@ void show_message(const Message &message)
 
 void ShowMessage(const QString &text)
 {
-    show_message({nullptr, QString(), text, MessageIcon::None});
+    show_message({nullptr, QCoreApplication::applicationName(), text, MessageIcon::None});
+}
+
+void report_error(const QString &text)
+{
+    show_message({nullptr, QString::fromLatin1(kProgramName), text, MessageIcon::Error});
 }
 
 } // namespace quelvane

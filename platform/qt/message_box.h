@@ -21,8 +21,17 @@ struct Message {
 // Shows the message modally with an OK button and returns once it is dismissed.
 void show_message(const Message &message);
 
-// The platform's simple message dialog: the text and OK, no icon, centred on the screen.
+// The platform's simple message dialog: the text and OK, no icon, centred on the screen, under
+// the application's name.
 void ShowMessage(const QString &text);
+
+// The program's name, the title of the default error report. It is no display name of the
+// application: Qt would put that after every window's own title.
+inline constexpr const char *kProgramName = "Quelvane";
+
+// The application's default error report, for an error no command handles: the program's name
+// as its title, the error icon, OK and the text.
+void report_error(const QString &text);
 
 // While one lives, messages reach it instead of the screen (innermost wins).
 class MessageCapture {

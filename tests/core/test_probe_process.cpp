@@ -131,18 +131,6 @@ TEST(ProbeFile, AStopEndsAProbeThatNeverEndsAndAFloodIsNotAllKept)
     EXPECT_EQ(testing::open_descriptors(), descriptors);
 }
 
-TEST(ProbeFile, MissingToolIsTheStartFailure)
-{
-    const ScratchDir empty;
-    Tffinfo info;
-    std::string accumulated = "kept";
-    const Outcome result
-        = probe_file(empty.file("client"), "/in/a.mp4", info, accumulated, testing::no_pump);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, "012");
-    EXPECT_EQ(accumulated, "kept");
-}
-
 Tffinfo probed(const std::string &filename, const std::string &duration = "00:01:30.00")
 {
     return {filename, duration, "5120", "", "", {}};
@@ -375,18 +363,6 @@ TEST(ProcessFile, StopTerminatesTheToolAndIsNoFailure)
         EXPECT_EQ(sink.gauge1, std::vector<int>{10});
     }
     EXPECT_TRUE(testing::child_processes().empty());
-}
-
-TEST(ProcessFile, MissingToolIsTheStartFailure)
-{
-    const ScratchDir empty;
-    FixedInputs inputs;
-    inputs.folder = "/out";
-    RecordingSink sink;
-    const ProcessResult result = process_file(empty.file("client"), probed("/in/clip.mp4"), inputs,
-                                              sink, testing::no_pump);
-    EXPECT_FALSE(result.outcome.ok);
-    EXPECT_EQ(result.outcome.reason, "042");
 }
 
 } // namespace

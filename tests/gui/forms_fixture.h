@@ -21,6 +21,7 @@ namespace quelvane::testing {
 struct Shown {
     Message message;
     bool progress_visible = false;
+    int selected_row = -1; // the list's, while the message was up
 };
 
 class FormsTest : public ::testing::Test {
@@ -59,6 +60,12 @@ protected:
         const auto rows = list()->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.first().row();
     }
+    // The row's caption lies wholly inside the list's visible part.
+    bool in_view(int row) const
+    {
+        const QRect caption = list()->visualRect(list()->model()->index(row, 0));
+        return list()->viewport()->rect().contains(caption);
+    }
 
     // Lets the event loop run until `done` or a time-out.
     static bool wait_for(const std::function<bool()> &done, int ms = 5000)
@@ -72,7 +79,7 @@ protected:
 
     QList<Shown> shown;
     MessageCapture messages{
-        [this](const Message &m) { shown.push_back({m, progress.isVisible()}); }};
+        [this](const Message &m) { shown.push_back({m, progress.isVisible(), selected_row()}); }};
 
     // The choosers answer from these; folder_starts records where the folder chooser opened.
     std::optional<QString> folder_answer;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,26 @@ const std::string run_end
 const std::string process_ok = "[process]\n" + progress_line + run_end;
 const std::string good = probe_ok + process_ok;
 
+// Calls `seen` as the widget is shown, before anything it does on showing.
+class OnShow : public QObject {
+public:
+    OnShow(QWidget &widget, std::function<void()> seen) : widget_(widget), seen_(std::move(seen))
+    {
+        widget_.installEventFilter(this);
+    }
+    ~OnShow() override { widget_.removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen_();
+        return false;
+    }
+
+private:
+    QWidget &widget_;
+    std::function<void()> seen_;
+};
+
 class Batch : public testing::FormsTest {
 protected:
     Batch()
@@ -79,7 +100,7 @@ protected:
     void process()
     {
         folder_answer = QString::fromStdString(out_);
-        QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+        click("BitBtn1");
     }
 
     // Runs the event loop a while so a message that is due would have come.
@@ -104,14 +125,20 @@ protected:
         return written;
     }
 
-    // Presses Cancel from inside the batch's message pump once `ready` holds.
-    void cancel_when(std::function<bool()> ready)
+    // Presses Cancel from inside the batch's message pump once `ready` holds, or stops the
+    // batch the way `stop` does.
+    void cancel_when(std::function<bool()> ready, std::function<void()> stop = {})
     {
-        QObject::connect(&canceller_, &QTimer::timeout, [this, ready] {
+        if (!stop)
+            stop = [this] {
+                QTest::mouseClick(find<QPushButton>("Button1", &progress), Qt::LeftButton);
+            };
+        QObject::disconnect(cancelling_);
+        cancelling_ = QObject::connect(&canceller_, &QTimer::timeout, [this, ready, stop] {
             if (!ready())
                 return;
             canceller_.stop();
-            QTest::mouseClick(find<QPushButton>("Button1", &progress), Qt::LeftButton);
+            stop();
             visible_after_cancel = progress.isVisible();
         });
         canceller_.start(5);
@@ -134,6 +161,13 @@ protected:
                && shown.back().message.text == "The process completed successfully!";
     }
     int gauge(const char *name) const { return find<TGauge>(name, &progress)->value(); }
+    // The dialog's file and clock labels and its two gauges.
+    QStringList dialog_values() const
+    {
+        return {find<QLabel>("label_filename", &progress)->text(),
+                find<QLabel>("Label1", &progress)->text(), QString::number(gauge("Gauge1")),
+                QString::number(gauge("Gauge2"))};
+    }
 
     ScratchDir dir_;
     const std::string in_ = dir_.file("in");
@@ -155,6 +189,7 @@ private:
     }
 
     QTimer canceller_;
+    QMetaObject::Connection cancelling_;
 };
 
 TEST_F(Batch, AnEmptyListIsRefused)
@@ -174,14 +209,14 @@ TEST_F(Batch, ACancelledChooserLeavesEverythingAsItWas)
     main.stop_flag = true;
     main.output_folder = out_;
     folder_answer.reset();
-    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    click("BitBtn1");
     EXPECT_EQ(folder_starts, QStringList{QString::fromStdString(out_)});
     EXPECT_TRUE(main.stop_flag);
     EXPECT_EQ(main.output_folder, out_);
 
     // A remembered folder that is gone is dropped, even when the user cancels.
     main.output_folder = dir_.file("gone");
-    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    click("BitBtn1");
     EXPECT_EQ(folder_starts.back(), "");
     EXPECT_EQ(main.output_folder, "");
 
@@ -217,11 +252,14 @@ TEST_F(Batch, ThreeGoodFilesEndWithTheCompletionMessageAfterTheDialogHasGone)
               "Current File: " + QString::fromStdString(files[2]));
     EXPECT_EQ(find<QLabel>("Label1", &progress)->text(), "Process 00:00:02.00 ......");
 
-    // The next Process opens the chooser at this batch's folder and starts from reset values.
+    // The next Process opens the chooser at this batch's folder and shows the dialog with
+    // nothing of the last batch on it.
+    QStringList on_show;
+    const OnShow watch(progress, [&] { on_show = dialog_values(); });
     folder_starts.clear();
-    folder_answer.reset();
-    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    process();
     EXPECT_EQ(folder_starts, QStringList{QString::fromStdString(out_)});
+    EXPECT_EQ(on_show, (QStringList{"", "", "0", "0"}));
 }
 
 // On Windows the manifest makes UTF-8 the code page of the program's 8-bit texts and A calls.
@@ -242,6 +280,13 @@ TEST_F(Batch, ANameBeyondLatin1ReachesTheToolByteForByte)
 TEST_F(Batch, TwoInputsOfOneNameDoNotShareAnOutput)
 {
     add({input("first/clip.avi", good), input("second/clip.avi", good)});
+    process();
+    ASSERT_TRUE(wait_for([&] { return completed(); }));
+    EXPECT_EQ(outputs(), (std::vector<std::string>{output("clip.avi"), output("NEW_clip.avi")}));
+
+    // The copies of an earlier batch are no files of this one: they are written over.
+    shown.clear();
+    fs::remove(log_);
     process();
     ASSERT_TRUE(wait_for([&] { return completed(); }));
     EXPECT_EQ(outputs(), (std::vector<std::string>{output("clip.avi"), output("NEW_clip.avi")}));
@@ -321,7 +366,12 @@ TEST_F(Batch, TheFirstFailureStopsTheBatchWithItsMessage)
         fs::remove(log_);
         click("btn_clear");
         const std::string third = input("c.avi", good);
-        add({input("a.avi", good), input("b.avi", c.second), third});
+        // Enough files after it that the list has scrolled away from the failed one.
+        std::vector<std::string> files = {input("a.avi", good), input("b.avi", c.second), third};
+        for (int i = 0; i < 40; ++i)
+            files.push_back(third);
+        add(files);
+        ASSERT_FALSE(in_view(1));
         process();
         settle();
 
@@ -333,27 +383,54 @@ TEST_F(Batch, TheFirstFailureStopsTheBatchWithItsMessage)
         EXPECT_TRUE(shown[0].progress_visible);
         EXPECT_FALSE(progress.isVisible());
         EXPECT_EQ(probes_of(third) + runs_of(third), 0);
+        // Once the message is dismissed, the failed file is the one selected, in view.
+        EXPECT_EQ(shown[0].selected_row, static_cast<int>(files.size()) - 1);
+        EXPECT_EQ(selected_row(), 1);
+        EXPECT_TRUE(in_view(1));
     }
 }
 
-TEST_F(Batch, CancelDuringTheSecondRemovalStopsQuietly)
+TEST_F(Batch, CancelDuringTheSecondRemovalStopsQuietlyAndTheNextProcessRunsToTheEnd)
 {
-    const std::string second = input("b.avi", probe_ok + "[process]\n" + progress_line + "hang\n");
-    const std::string third = input("c.avi", good);
-    add({input("a.avi", good), second, third});
-    cancel_when([&] {
-        return runs_of(second) == 1
-               && find<QLabel>("Label1", &progress)->text() == "Process 00:00:01.00 ......";
-    });
-    process();
-    settle();
+    const struct {
+        const char *name;
+        std::function<void()> stop; // nothing: the Cancel button
+    } ways[] = {
+        {"Cancel", {}},
+        // There is no close box, but the window system may still ask, as Alt+F4 does.
+        {"the window system's close request", [this] { progress.windowHandle()->close(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        shown.clear();
+        fs::remove(log_);
+        click("btn_clear");
+        const std::string second
+            = input("b.avi", probe_ok + "[process]\n" + progress_line + "sleep 5000\n" + run_end);
+        const std::string third = input("c.avi", good);
+        add({input("a.avi", good), second, third});
+        visible_after_cancel = false;
+        cancel_when(
+            [&] {
+                return runs_of(second) == 1
+                       && find<QLabel>("Label1", &progress)->text() == "Process 00:00:01.00 ......";
+            },
+            way.stop);
+        process();
+        settle();
 
-    EXPECT_TRUE(visible_after_cancel); // the dialog waits for the batch to return
-    EXPECT_FALSE(progress.isVisible());
-    EXPECT_TRUE(main.stop_flag);
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(probes_of(third) + runs_of(third), 0);
-    EXPECT_TRUE(testing::child_processes().empty());
+        EXPECT_TRUE(visible_after_cancel); // the dialog waits for the batch to return
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_TRUE(main.stop_flag);
+        EXPECT_TRUE(shown.isEmpty());
+        EXPECT_EQ(probes_of(third) + runs_of(third), 0);
+        EXPECT_TRUE(testing::child_processes().empty());
+
+        // The stop was this batch's alone.
+        process();
+        ASSERT_TRUE(wait_for([&] { return completed(); }, 15000));
+        EXPECT_EQ(runs_of(third), 1);
+    }
 }
 
 TEST_F(Batch, CancelDuringAProbeThatNeverEndsStopsItAndStartsNothingMore)
@@ -492,7 +569,7 @@ TEST_F(Batch, RealFfmpegEachFailureNamesItsReasonAndNoSuccessFollows)
         if (c.input == gone)
             fs::remove(gone);
         folder_answer = QString::fromStdString(c.folder);
-        QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+        click("BitBtn1");
         settle();
         ASSERT_EQ(shown.size(), 1);
         const std::string text = shown[0].message.text.toStdString();

@@ -1,5 +1,6 @@
 // The main window and the About dialog through their real controls: the list and how it is
 // filled, the count label, the menu, the layout.
+#include "batch/elided_label.h"
 #include "batch/gauge.h"
 #include "mainwin/file_rules.h"
 #include "startup/application.h"
@@ -13,12 +14,15 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -370,9 +374,12 @@ TEST_F(MainWindow, ANameThatIsNoValidTextKeepsItsBytesOrIsRefused)
     EXPECT_TRUE(shown[1].message.text.endsWith(QString::fromLatin1(kInexactFolderName)));
 
     SCOPED_TRACE("the same folder chosen for the output");
-    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    click("BitBtn1");
     ASSERT_EQ(shown.size(), 3);
+    // One route for every command's error: the application's report.
     EXPECT_EQ(shown[2].message.text, shown[1].message.text);
+    EXPECT_EQ(shown[2].message.title, shown[1].message.title);
+    EXPECT_EQ(shown[2].message.title, "Quelvane");
     EXPECT_FALSE(shown[2].progress_visible);
     EXPECT_EQ(main.output_folder, "");
 }
@@ -427,6 +434,42 @@ TEST(MessageBox, ShowsItsTextAsPlainTextUnderTheTitleAsItReads)
         // An empty title would show the program's file name on the title bar.
         EXPECT_EQ(seen->title, title.isEmpty() ? " " : title);
     }
+}
+
+TEST(Choosers, QtsFileDialogsKeepNoSettingsBetweenRuns)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows keeps Qt's settings in the registry, which the program cannot move";
+#endif
+    // The user's configuration folder is the test's own, before Qt has looked for it.
+    const ScratchDir config;
+    testing::set_environment("XDG_CONFIG_HOME", config.file("config"));
+    const QString folder
+        = QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, "QtProject").fileName())
+              .absolutePath();
+    ASSERT_EQ(folder, q(config.file("config"))) << "Qt looked for it before this test";
+
+    const ScratchDir dir;
+    const std::string video = sized_file(dir, "a.avi", 1024);
+    // Answers the dialog that is up with `choice` and OK.
+    const auto answer = [](const QString &choice) {
+        QTimer::singleShot(0, [choice] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(choice);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    for (int run = 0; run < 2; ++run) {
+        std::string chosen;
+        answer(q(dir.path()));
+        EXPECT_TRUE(browse_folder("Select", chosen));
+        EXPECT_EQ(chosen, dir.path());
+        answer(q(video));
+        EXPECT_EQ(choose_files(nullptr, "Video Files (*.avi)"), QStringList{q(video)});
+    }
+    EXPECT_FALSE(std::filesystem::exists(config.file("config")));
+    testing::unset_environment("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindow, RemoveSelectsTheNextRowAndClearEmptiesTheList)
@@ -499,6 +542,41 @@ TEST_F(MainWindow, TheProgressDialogAndItsGauges)
         gauge.setValue(v.given);
         EXPECT_EQ(gauge.value(), v.shown) << v.given;
     }
+
+    // The bar fills its share of the gauge; the value reads over the bar and beside it alike.
+    const struct {
+        int value;
+        bool filled_at_quarter, filled_at_three_quarters;
+    } fills[] = {{0, false, false}, {50, true, false}, {100, true, true}};
+    gauge.resize(381, 19);
+    for (const auto &f : fills) {
+        SCOPED_TRACE(f.value);
+        gauge.setValue(f.value);
+        const QImage drawn = gauge.grab().toImage();
+        const int middle = drawn.height() / 2;
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 4, middle) == Qt::black, f.filled_at_quarter);
+        EXPECT_EQ(drawn.pixelColor(drawn.width() * 3 / 4, middle) == Qt::black,
+                  f.filled_at_three_quarters);
+        // The text's pixels differ from what lies under them.
+        const QColor ground = f.value == 100 ? QColor(Qt::black) : QColor(Qt::white);
+        int text_pixels = 0;
+        for (int x = drawn.width() / 2 - 15; x < drawn.width() / 2 + 15; ++x) {
+            for (int y = 3; y < drawn.height() - 3; ++y)
+                text_pixels += drawn.pixelColor(x, y) != ground;
+        }
+        EXPECT_GT(text_pixels, 10);
+    }
+
+    // A long file name keeps its start and its own name in sight.
+    auto *file_label = find<ElidedLabel>("label_filename", &progress);
+    const QString long_name
+        = "Current File: /home/someone/" + QString("very long folder/").repeated(10) + "clip.avi";
+    file_label->setText(long_name);
+    const QString drawn_name = file_label->shown_text();
+    EXPECT_TRUE(drawn_name.startsWith("Current File: /home/"));
+    EXPECT_TRUE(drawn_name.endsWith("/clip.avi"));
+    EXPECT_LE(file_label->fontMetrics().horizontalAdvance(drawn_name), file_label->width());
+    EXPECT_EQ(file_label->text(), long_name);
 
     progress.set_gauge1(70);
     progress.set_label1("Process 00:00:01.00 ......");

@@ -63,6 +63,8 @@ TEST(Startup, WithTheToolTheSplashGoesAndTheMainWindowShows)
     EXPECT_EQ(forms.main->objectName(), "main");
     EXPECT_EQ(splashes_when_main_shown, 0);
     EXPECT_EQ(existing_forms<Tflash>(), 0);
+    const QList<QSize> icon_sizes = QGuiApplication::windowIcon().availableSizes();
+    EXPECT_TRUE(icon_sizes.contains(QSize(16, 16)) && icon_sizes.contains(QSize(256, 256)));
     // No display name: the window system would show it after every title.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
@@ -97,6 +99,9 @@ TEST(Startup, WithoutAWorkingToolOnlyTheMessageIsShown)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].icon, MessageIcon::None);
+        // The platform's default title: the application's own name, set nowhere yet.
+        EXPECT_EQ(shown[0].title, QCoreApplication::applicationName());
+        EXPECT_FALSE(shown[0].title.isEmpty());
         EXPECT_EQ(shown[0].owner, nullptr);
         EXPECT_EQ(splashes_during_message, 1);
         EXPECT_EQ(existing_forms<Tmain>(), 0);

@@ -1,5 +1,7 @@
-// Helpers the core's tests share: the fake tool, the process table and open descriptors.
-// The system's side of them is in support_posix.cpp and support_win32.cpp.
+// Helpers the tests (and the benchmark) share: scratch folders, the fake tool and the tests'
+// tool place, the environment, the process table, open descriptors, and the removal run's
+// inputs and sink as plain fields. The system's side is in support_posix.cpp and
+// support_win32.cpp.
 #pragma once
 
 #include "client/process_file.h"
