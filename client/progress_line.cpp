@@ -71,9 +71,9 @@ std::optional<Clock> clock_to_seconds(std::string_view text)
     return clock;
 }
 
-bool is_progress_line(std::string_view chunk)
+bool is_progress_line(std::string_view line)
 {
-    return contains(chunk, "size=") && contains(chunk, "time=");
+    return contains(line, "size=") && contains(line, "time=");
 }
 
 std::optional<std::string_view> progress_clock_text(std::string_view line)
@@ -126,13 +126,13 @@ std::optional<Clock> input_position(std::string_view line, double input_rate)
     return text ? clock_to_seconds(*text) : std::nullopt;
 }
 
-std::optional<std::string> failure_reason(std::string_view combined)
+std::optional<std::string> failure_reason(std::string_view text)
 {
-    if (contains(combined, "No such file"))
+    if (contains(text, "No such file"))
         return "No such file";
-    if (contains(combined, "Assertion failed") || has_assertion_report(combined))
+    if (contains(text, "Assertion failed") || has_assertion_report(text))
         return "Assertion failed";
-    if (contains(combined, "Conversion failed"))
+    if (contains(text, "Conversion failed"))
         return "Conversion failed";
     return std::nullopt;
 }

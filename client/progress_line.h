@@ -20,8 +20,8 @@ struct Clock {
 // numbers (such as "N/A", a negative time, or a line cut short).
 std::optional<Clock> clock_to_seconds(std::string_view text);
 
-// A chunk that holds both "size=" and "time=".
-bool is_progress_line(std::string_view chunk);
+// A progress line: one that holds both "size=" and "time=".
+bool is_progress_line(std::string_view line);
 
 // The clock text of a progress line: what follows its first "time=", up to the blank before its
 // first "bitrate=". Nothing when "bitrate=" does not follow with room for it.
@@ -39,9 +39,9 @@ Clock clock_of_seconds(double seconds);
 // line's own clock, which is the copy's length. Nothing when the line gives neither.
 std::optional<Clock> input_position(std::string_view line, double input_rate);
 
-// The tool's failure text in `combined` (the previous chunk joined with this one), as the run's
+// The tool's failure text in `text` (one of its own lines), as the run's
 // reason: "No such file", "Assertion failed" or "Conversion failed", first found in that order.
-std::optional<std::string> failure_reason(std::string_view combined);
+std::optional<std::string> failure_reason(std::string_view text);
 
 // The per-file percentage, rounded to the nearest (ties to even) and held within 0..100; 0 while
 // the running time is not positive.
