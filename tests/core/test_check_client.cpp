@@ -50,14 +50,6 @@ TEST(CheckClient, BannerEndsTheRunWithoutWaitingForTheTool)
     EXPECT_TRUE(testing::child_processes().empty());
 }
 
-TEST(CheckClient, MissingToolIsTheStartFailure)
-{
-    const ToolPlace nothing("");
-    const Outcome result = check_tool(tool_place(), testing::no_pump);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, "002");
-}
-
 TEST(CheckClient, RecognisesDebiansFfmpeg)
 {
 #ifdef _WIN32

@@ -1,6 +1,9 @@
 // The tool runner against the fake tool: framing, end of run, stop, failures and clean-up.
+#include "client/probe.h"
+#include "client/process_file.h"
 #include "client/run_client.h"
 #include "client/text.h"
+#include "startup/check_client.h"
 #include "tests/support/support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -157,6 +161,37 @@ TEST(Runner, MissingOrUnstartableToolGivesTheStartCodeAndLeavesNoProcess)
         EXPECT_TRUE(testing::child_processes().empty());
         EXPECT_EQ(testing::open_descriptors(), descriptors);
     }
+}
+
+TEST(Runner, EachCallerNamesAMissingToolWithItsOwnStartCode)
+{
+    const ScratchDir dir;
+    const std::string absent = dir.file("absent");
+    Tffinfo info{"/in/clip.mp4", "00:01:30.00", "5120", "", ""};
+    std::string accumulated = "kept";
+    testing::FixedInputs inputs;
+    inputs.folder = dir.path();
+    testing::RecordingSink sink;
+    const struct {
+        const char *caller;
+        std::function<Outcome()> run;
+        const char *code;
+    } cases[] = {
+        {"check_tool", [&] { return check_tool(absent, testing::no_pump); }, "002"},
+        {"probe_file",
+         [&] { return probe_file(absent, "/in/a.mp4", info, accumulated, testing::no_pump); },
+         "012"},
+        {"process_file",
+         [&] { return process_file(absent, info, inputs, sink, testing::no_pump).outcome; }, "042"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caller);
+        const Outcome result = c.run();
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, c.code);
+    }
+    EXPECT_EQ(accumulated, "kept"); // the probe's start action never ran
+    EXPECT_TRUE(testing::child_processes().empty());
 }
 
 TEST(Runner, ExceptionsReachTheCallerOnlyAfterTheChildAndHandlesAreGone)
