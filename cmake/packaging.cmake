@@ -7,9 +7,8 @@ install(FILES "${packaging_dir}/${app_id}.desktop" DESTINATION share/application
 install(FILES "${packaging_dir}/${app_id}.metainfo.xml" DESTINATION share/metainfo)
 install(FILES "${packaging_dir}/copyright" DESTINATION share/doc/quelvane)
 
-# Every size the artwork holds, and the drawing itself for any other.
-file(GLOB app_icons "${PROJECT_SOURCE_DIR}/artwork/quelvane-*.png")
-foreach(icon IN LISTS app_icons)
+# Every size of the icon, and the drawing itself for any other.
+foreach(icon IN LISTS QUELVANE_ICONS)
   string(REGEX REPLACE ".*quelvane-([0-9]+)\\.png$" "\\1" size "${icon}")
   install(FILES "${icon}" DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quelvane.png)
 endforeach()

@@ -9,6 +9,8 @@
 #include "startup/check_client.h"
 #include "startup/p_flash.h"
 
+#include <QDir>
+
 namespace quelvane {
 
 Forms::Forms() = default;
@@ -30,8 +32,9 @@ Forms start_up(const std::string &tool)
     }
 
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/art/quelvane-%1.png").arg(size));
+    const QDir sizes(QStringLiteral(":/icon"));
+    for (const QString &file : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(file));
     QGuiApplication::setWindowIcon(icon);
     forms.main = std::make_unique<Tmain>();
     forms.about = std::make_unique<Tabout>();

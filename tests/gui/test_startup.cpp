@@ -63,6 +63,8 @@ TEST(Startup, WithTheToolTheSplashGoesAndTheMainWindowShows)
     EXPECT_EQ(forms.main->objectName(), "main");
     EXPECT_EQ(splashes_when_main_shown, 0);
     EXPECT_EQ(existing_forms<Tflash>(), 0);
+    const QList<QSize> icon_sizes = QGuiApplication::windowIcon().availableSizes();
+    EXPECT_TRUE(icon_sizes.contains(QSize(16, 16)) && icon_sizes.contains(QSize(256, 256)));
     // No display name: the window system would show it after every title.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
