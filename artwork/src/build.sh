@@ -1,7 +1,7 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Rebuilds every picture in artwork/ (and the splash in startup/) from the sources here.
 # Needs: librsvg2-bin (rsvg-convert), icoutils (icotool), python3-pil, fonts-inter.
-set -eu
+set -euo pipefail
 SRC=$(cd "$(dirname "$0")" && pwd)
 OUT=$(dirname "$SRC")
 PY=/usr/bin/python3
@@ -11,16 +11,13 @@ cd "$SRC"
 for n in add folder remove clear; do
   rsvg-convert -w 24 -h 24 "$n.svg" -o "$OUT/$n.png"
   rsvg-convert -w 48 -h 48 "$n.svg" -o "$OUT/$n@2x.png"
-  
 done
 rsvg-convert -w 20 -h 20 process.svg -o "$OUT/process.png"
 rsvg-convert -w 40 -h 40 process.svg -o "$OUT/process@2x.png"
 
-
-# application icon
-
+# application icon, in every size the program and the package take
 for s in 16 24 32 48 64 128 256; do
-  rsvg-convert -w $s -h $s quelvane.svg -o "$OUT/quelvane-$s.png"
+  rsvg-convert -w "$s" -h "$s" quelvane.svg -o "$OUT/quelvane-$s.png"
 done
 icotool -c -o "$OUT/quelvane.ico" \
   "$OUT/quelvane-16.png" "$OUT/quelvane-32.png" "$OUT/quelvane-48.png" \
