@@ -32,8 +32,11 @@ mirror=${mirror:-http://deb.debian.org/debian}
 # Older releases' keys may have moved to the removed-keys ring on newer hosts.
 keyring=$(mktemp)
 trap 'rm -f "$keyring"' EXIT
-cat /usr/share/keyrings/debian-archive-keyring.gpg \
-  $(ls /usr/share/keyrings/debian-archive-removed-keys.gpg 2>/dev/null) >"$keyring"
+keyrings=(/usr/share/keyrings/debian-archive-keyring.gpg)
+if [ -f /usr/share/keyrings/debian-archive-removed-keys.gpg ]; then
+  keyrings+=(/usr/share/keyrings/debian-archive-removed-keys.gpg)
+fi
+cat "${keyrings[@]}" >"$keyring"
 
 # The wrapper starts the root's own dynamic loader on the root's libraries, so the release runs
 # with exactly its own code, sees this system's paths unchanged and needs no privileges or mounts.
