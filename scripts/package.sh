@@ -11,7 +11,7 @@ case "${1-}" in
   *) echo "usage: $0 [--install]" >&2; exit 2 ;;
 esac
 
-./scripts/deps.sh
+./scripts/deps.sh package
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVANE_TESTS=OFF \
   -DQUELVANE_SYSTEM_DIR=/usr/lib >/dev/null

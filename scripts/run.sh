@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVANE_TESTS=OFF
+./scripts/deps.sh program
+echo "[run] building the program in build/release" >&2
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVANE_TESTS=OFF >/dev/null
 cmake --build build/release
 
 tool_dir=$(sed -n 's/^QUELVANE_SYSTEM_DIR:PATH=//p' build/release/CMakeCache.txt)/quelvanesvc
