@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the README's two set-up commands on Debian 13 as on a fresh machine: in a minimal Debian 13
-# root (made once, kept under /var/cache/quelvane/debian13-check) with /proc, /dev and /sys
-# mounted, on a clone of this repository's HEAD. Needs root.
+# Runs the README's two set-up commands on Debian 13 as on a fresh machine, in the README's
+# order: in a minimal Debian 13 root (made once, kept under /var/cache/quelvane/debian13-check)
+# with the release's updates and security suites, as a patched machine has them, with /proc,
+# /dev and /sys mounted, on a clone of this repository's HEAD. Needs root.
 #
-#   scripts/debian13_check.sh          both commands; the program runs 20 s on Qt's offscreen
-#                                      platform, then is ended
+#   scripts/debian13_check.sh          both commands: ./scripts/run.sh must show the program's
+#                                      main window on a virtual display of this machine, then
+#                                      ./scripts/test.sh must pass
 #   scripts/debian13_check.sh --fresh  the same in a new root, without the caches of earlier checks
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,24 +19,44 @@ say() { printf '[debian 13 check] %s\n' "$*" >&2; }
 if [ "${1:-}" = --fresh ]; then
   rm -rf "$base"
 fi
+# What watches the program from outside the root.
+./scripts/deps.sh
 
-mirror=$(apt-cache policy 2>/dev/null |
-  sed -n 's#^ *[0-9]\+ \(https\?://[^ ]*/debian\) [a-z-]*/main .*#\1#p' | head -1)
-mirror=${mirror:-http://deb.debian.org/debian}
+# The archives apt already uses here, for the release and for its security suite.
+archive() { # path-suffix fallback
+  apt-cache policy 2>/dev/null |
+    sed -n "s#^ *[0-9]\\+ \\(https\\?://[^ ]*/$1\\) [a-z-]*/main .*#\\1#p" | head -1 | grep . ||
+    echo "$2"
+}
+mirror=$(archive debian http://deb.debian.org/debian)
+security=$(archive debian-security http://deb.debian.org/debian-security)
 if [ ! -f "$base/ready" ]; then
   rm -rf "$root"
   mkdir -p "$base"
-  say "making a Debian 13 root from $mirror"
+  say "making a Debian 13 root from $mirror (a few minutes)"
   debootstrap --variant=minbase --include=ca-certificates trixie "$root" "$mirror" >"$base/debootstrap.log" 2>&1 ||
     { tail -n 15 "$base/debootstrap.log" >&2; exit 1; }
+  cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror trixie main
+deb $mirror trixie-updates main
+deb $security trixie-security main
+SOURCES
+  say "bringing the root up to date with trixie-updates and trixie-security"
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    sh -c 'apt-get update -qq && apt-get upgrade -y -qq' >"$base/upgrade.log" 2>&1 ||
+    { tail -n 15 "$base/upgrade.log" >&2; exit 1; }
   touch "$base/ready"
 else
   say "reusing the Debian 13 root in $root (--fresh for a new one)"
 fi
 
 mounts=()
+xvfb=
+program=
 cleanup() {
   local i
+  [ -z "$program" ] || kill -- "-$program" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -53,26 +75,55 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 rm -rf "$root/work"
 mkdir -p "$root/work"
 git clone -q . "$root/work/quelvane"
+version=$(sed -n 's/^project(Quelvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+in_root() { # command, run as a fresh login would
+  chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb "$@"
+}
 
+# The program command first, as the README has it: its window must show on a virtual display of
+# this machine, whose socket the root shares; a program that never gets past start-up, or a
+# build that fails, never shows it.
 status=0
-say "test command: ./scripts/test.sh"
-if chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb CI=true \
-  bash -c 'cd /work/quelvane && ./scripts/test.sh' >"$base/test.log" 2>&1; then
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$base/xvfb.log" 2>&1 &
+xvfb=$!
+socket=/tmp/.X11-unix/X${display#:}
+for ((i = 0; i < 50; i++)); do
+  [ -S "$socket" ] && break
+  sleep 0.2
+done
+[ -S "$socket" ] || { say "Xvfb did not start: $(cat "$base/xvfb.log")"; exit 1; }
+mount_in bind /tmp/.X11-unix /tmp/.X11-unix
+say "program command: ./scripts/run.sh, until the main window shows on $display (at most 40 min)"
+setsid chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
+  DISPLAY="$display" bash -c 'cd /work/quelvane && ./scripts/run.sh' >"$base/run.log" 2>&1 &
+program=$!
+shown=no
+for ((waited = 0; waited < 2400; waited += 5)); do
+  if xwininfo -display "$display" -root -tree 2>/dev/null | grep -q "\"Quelvane $version\""; then
+    shown=yes
+    break
+  fi
+  kill -0 "$program" 2>/dev/null || break
+  sleep 5
+done
+if [ "$shown" = yes ]; then
+  say "program command built the program and showed its main window after ${waited} s"
+else
+  say "program command FAILED: no main window; the end of $base/run.log:"
+  tail -n 30 "$base/run.log" >&2
+  status=1
+fi
+kill -- "-$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+program=
+
+say "test command: ./scripts/test.sh (40 to 50 minutes from nothing)"
+if in_root CI=true bash -c 'cd /work/quelvane && ./scripts/test.sh' >"$base/test.log" 2>&1; then
   say "test command passed ($(grep -a 'tests passed' "$base/test.log" | tail -1))"
 else
   say "test command FAILED; the end of $base/test.log:"
   tail -n 30 "$base/test.log" >&2
-  status=1
-fi
-
-say "program command: ./scripts/run.sh (ended after 20 s)"
-chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin QT_QPA_PLATFORM=offscreen \
-  bash -c 'cd /work/quelvane && timeout 20 ./scripts/run.sh' >"$base/run.log" 2>&1 || run=$?
-if [ "${run:-0}" -eq 124 ]; then
-  say "program command built and started the program; it ran until ended"
-else
-  say "program command FAILED (status ${run:-0}); the end of $base/run.log:"
-  tail -n 30 "$base/run.log" >&2
   status=1
 fi
 exit $status
