@@ -283,6 +283,13 @@ TEST_F(Batch, TwoInputsOfOneNameDoNotShareAnOutput)
     process();
     ASSERT_TRUE(wait_for([&] { return completed(); }));
     EXPECT_EQ(outputs(), (std::vector<std::string>{output("clip.avi"), output("NEW_clip.avi")}));
+
+    // The copies of an earlier batch are no files of this one: they are written over.
+    shown.clear();
+    fs::remove(log_);
+    process();
+    ASSERT_TRUE(wait_for([&] { return completed(); }));
+    EXPECT_EQ(outputs(), (std::vector<std::string>{output("clip.avi"), output("NEW_clip.avi")}));
 }
 
 TEST_F(Batch, ANameThatIsNoValidTextIsProcessedUnderItsOwnBytes)
