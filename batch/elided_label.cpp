@@ -3,11 +3,14 @@
 #include <QPainter>
 #include <QStyle>
 
+QString ElidedLabel::shown_text() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
-    style()->drawItemText(&painter, room, alignment(), palette(), isEnabled(), shown,
-                          foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), alignment(), palette(), isEnabled(),
+                          shown_text(), foregroundRole());
 }

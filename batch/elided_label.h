@@ -9,6 +9,9 @@ class ElidedLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The text as it is drawn in the label's room.
+    QString shown_text() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -1,5 +1,6 @@
 // The main window and the About dialog through their real controls: the list and how it is
 // filled, the count label, the menu, the layout.
+#include "batch/elided_label.h"
 #include "batch/gauge.h"
 #include "mainwin/file_rules.h"
 #include "startup/application.h"
@@ -541,6 +542,41 @@ TEST_F(MainWindow, TheProgressDialogAndItsGauges)
         gauge.setValue(v.given);
         EXPECT_EQ(gauge.value(), v.shown) << v.given;
     }
+
+    // The bar fills its share of the gauge; the value reads over the bar and beside it alike.
+    const struct {
+        int value;
+        bool filled_at_quarter, filled_at_three_quarters;
+    } fills[] = {{0, false, false}, {50, true, false}, {100, true, true}};
+    gauge.resize(381, 19);
+    for (const auto &f : fills) {
+        SCOPED_TRACE(f.value);
+        gauge.setValue(f.value);
+        const QImage drawn = gauge.grab().toImage();
+        const int middle = drawn.height() / 2;
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 4, middle) == Qt::black, f.filled_at_quarter);
+        EXPECT_EQ(drawn.pixelColor(drawn.width() * 3 / 4, middle) == Qt::black,
+                  f.filled_at_three_quarters);
+        // The text's pixels differ from what lies under them.
+        const QColor ground = f.value == 100 ? QColor(Qt::black) : QColor(Qt::white);
+        int text_pixels = 0;
+        for (int x = drawn.width() / 2 - 15; x < drawn.width() / 2 + 15; ++x) {
+            for (int y = 3; y < drawn.height() - 3; ++y)
+                text_pixels += drawn.pixelColor(x, y) != ground;
+        }
+        EXPECT_GT(text_pixels, 10);
+    }
+
+    // A long file name keeps its start and its own name in sight.
+    auto *file_label = find<ElidedLabel>("label_filename", &progress);
+    const QString long_name
+        = "Current File: /home/someone/" + QString("very long folder/").repeated(10) + "clip.avi";
+    file_label->setText(long_name);
+    const QString drawn_name = file_label->shown_text();
+    EXPECT_TRUE(drawn_name.startsWith("Current File: /home/"));
+    EXPECT_TRUE(drawn_name.endsWith("/clip.avi"));
+    EXPECT_LE(file_label->fontMetrics().horizontalAdvance(drawn_name), file_label->width());
+    EXPECT_EQ(file_label->text(), long_name);
 
     progress.set_gauge1(70);
     progress.set_label1("Process 00:00:01.00 ......");
