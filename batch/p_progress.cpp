@@ -173,6 +173,11 @@ void Tprogress::timer_dotimer()
     BatchEnd end = BatchEnd::Broken;
     int row = 0;
     const auto ending = qScopeGuard([&] { end_batch(end, row); });
+    const auto stopped = [&] {
+        if (main_.stop_flag)
+            end = BatchEnd::Stopped;
+        return main_.stop_flag;
+    };
     // The failure is the batch's end once its message has been seen.
     const auto fail = [&](const QString &text) {
         show_error(text);
@@ -181,10 +186,8 @@ void Tprogress::timer_dotimer()
 
     const int count = main_.file_count();
     for (; row < count; ++row) {
-        if (main_.stop_flag) {
-            end = BatchEnd::Stopped;
+        if (stopped())
             return;
-        }
         const std::string path = main_.file_path(row);
         label_filename->setText("Current File: " + from_local(path));
         Label1->setText("Process ......");
@@ -195,10 +198,8 @@ void Tprogress::timer_dotimer()
                                           [this] { return main_.stop_flag; });
         // What the probe printed served its turn; ffinfo keeps what the run needs.
         std::string().swap(main_.edit1);
-        if (main_.stop_flag) {
-            end = BatchEnd::Stopped;
+        if (stopped())
             return;
-        }
         if (!probe.ok)
             return fail("File load error! " + from_local(probe.reason));
 

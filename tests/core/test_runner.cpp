@@ -17,6 +17,11 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace quelvane {
 namespace {
 
@@ -356,10 +361,33 @@ TEST(Runner, TheToolInheritsNothingButItsStandardStreams)
 #endif
     const ScratchDir dir;
     const FakeScript script(dir, "fds\n");
+#ifdef __linux__
+    // A descriptor the program opened without close-on-exec, as a library may.
+    const std::string kept_open = dir.write("opened by the program", "");
+    const int descriptor = ::open(kept_open.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+#endif
     Recorded seen;
     run_tool(testing::fake_tool(), {}, recorder(seen), plain_choices());
-    // The fake tool's own script and folder listing may show; no pipe of ours may.
+    // The fake tool's own script and folder listing may show; no pipe or file of ours may.
     EXPECT_FALSE(contains(seen.all(), "pipe:")) << seen.all();
+    EXPECT_FALSE(contains(seen.all(), "opened by the program")) << seen.all();
+#ifdef __linux__
+    ::close(descriptor);
+#endif
+}
+
+TEST(Runner, AHandleMovedOntoAnotherClosesTheOneItReplaces)
+{
+    const int descriptors = testing::open_descriptors();
+    {
+        auto first = platform::ToolPipe::create();
+        auto second = platform::ToolPipe::create();
+        ASSERT_TRUE(first && second);
+        *first = std::move(*second);
+        EXPECT_EQ(testing::open_descriptors(), descriptors + 2);
+    }
+    EXPECT_EQ(testing::open_descriptors(), descriptors);
 }
 
 TEST(Runner, CommandLineTextIsThePathUnquotedFollowedByTheArgumentText)

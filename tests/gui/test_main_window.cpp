@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -85,6 +86,13 @@ TEST_F(MainWindow, ControlsStandWhereTheyBelong)
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(main.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(main.font().pointSize(), 8);
+    // Every form opens in the middle of the screen (the main window within the few pixels its
+    // menu bar settles by once shown).
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (const QWidget *form : {static_cast<QWidget *>(&main), static_cast<QWidget *>(&about),
+                                static_cast<QWidget *>(&progress)})
+        EXPECT_LE((form->geometry().center() - middle).manhattanLength(), 4)
+            << form->objectName().toStdString();
 
     const struct {
         const char *name;
@@ -262,8 +270,9 @@ TEST_F(MainWindow, DropsOnTheListPassTheExtensionTestInOrder)
     EXPECT_EQ(cell(1, 1), "3 KB");
     EXPECT_EQ(count_label(), "2 Files");
 
-    // A folder named like a video gets a row without size; the rest of the drop is skipped.
-    drop_on(list()->viewport(), local({dir.file("clips.avi"), avi}));
+    // A folder named like a video gets a row without size, also when the drop names it with a
+    // closing separator; the rest of the drop is skipped.
+    drop_on(list()->viewport(), local({dir.file("clips.avi") + "/", avi}));
     ASSERT_EQ(list()->rowCount(), 3);
     EXPECT_EQ(cell(2, 0), q(dir.file("clips.avi")));
     EXPECT_EQ(cell(2, 1), "");
