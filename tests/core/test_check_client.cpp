@@ -11,8 +11,6 @@ namespace {
 
 using testing::FakeScript;
 using testing::ScratchDir;
-using testing::tool_place;
-using testing::ToolPlace;
 
 TEST(CheckClient, BannerRule)
 {
@@ -31,11 +29,10 @@ TEST(CheckClient, BannerRule)
         {"letter case counts", "out FFmpeg Version 5\\n\n", false},
     };
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const FakeScript script(dir, c.script);
-        const Outcome result = check_tool(tool_place(), testing::no_pump);
+        const Outcome result = check_tool(testing::fake_tool(), testing::no_pump);
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_EQ(result.reason, "");
     }
@@ -44,9 +41,8 @@ TEST(CheckClient, BannerRule)
 TEST(CheckClient, BannerEndsTheRunWithoutWaitingForTheTool)
 {
     const ScratchDir dir;
-    const ToolPlace place(testing::fake_tool());
     const FakeScript script(dir, "out ffmpeg version 6\\n\nhang\n");
-    EXPECT_TRUE(check_tool(tool_place(), testing::no_pump).ok);
+    EXPECT_TRUE(check_tool(testing::fake_tool(), testing::no_pump).ok);
     EXPECT_TRUE(testing::child_processes().empty());
 }
 
@@ -57,8 +53,7 @@ TEST(CheckClient, RecognisesDebiansFfmpeg)
 #endif
     if (!std::filesystem::exists("/usr/bin/ffmpeg"))
         GTEST_SKIP() << "Debian's ffmpeg is not installed";
-    const ToolPlace place("/usr/bin/ffmpeg");
-    const Outcome result = check_tool(tool_place(), testing::no_pump);
+    const Outcome result = check_tool("/usr/bin/ffmpeg", testing::no_pump);
     EXPECT_TRUE(result.ok) << result.reason;
 }
 

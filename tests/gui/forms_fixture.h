@@ -26,7 +26,8 @@ struct Shown {
 
 class FormsTest : public ::testing::Test {
 protected:
-    FormsTest()
+    // The batch runs `tool`: the fake tool unless a test hands it another.
+    explicit FormsTest(std::string tool = fake_tool()) : tool_(std::move(tool))
     {
         main.set_dialogs(&about, &progress);
         main.show();
@@ -73,9 +74,10 @@ protected:
         return QTest::qWaitFor(done, ms);
     }
 
+    const std::string tool_;
     Tmain main;
     Tabout about;
-    Tprogress progress{main, tool_place()};
+    Tprogress progress{main, tool_};
 
     QList<Shown> shown;
     MessageCapture messages{

@@ -30,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::logged_calls;
 using testing::ScratchDir;
-using testing::ToolPlace;
 
 // The tool's description of a two-second clip, and a removal run that gets through it.
 const std::string probe_ok
@@ -70,7 +69,7 @@ private:
 
 class Batch : public testing::FormsTest {
 protected:
-    Batch()
+    explicit Batch(std::string tool = testing::fake_tool()) : FormsTest(std::move(tool))
     {
         fs::create_directories(in_);
         fs::create_directories(out_);
@@ -144,17 +143,6 @@ protected:
         canceller_.start(5);
     }
 
-    // The FFmpeg release under test at the tool's place, in place of the fake tool; false when
-    // there is none.
-    bool place_real_ffmpeg()
-    {
-        if (!fs::exists(testing::tool_ffmpeg()))
-            return false;
-        place_.reset();
-        place_.emplace(testing::tool_ffmpeg());
-        return true;
-    }
-
     bool completed() const
     {
         return !shown.isEmpty()
@@ -173,7 +161,6 @@ protected:
     const std::string in_ = dir_.file("in");
     const std::string out_ = dir_.file("out");
     const std::string log_ = dir_.file("calls.log");
-    std::optional<ToolPlace> place_{testing::fake_tool()};
     bool visible_after_cancel = false;
 
 private:
@@ -457,9 +444,16 @@ TEST_F(Batch, CancelDuringAProbeThatNeverEndsStopsItAndStartsNothingMore)
 }
 
 #ifndef Q_OS_WIN
-TEST_F(Batch, CancelEndsFfmpegWaitingOnAPipeNamedLikeAVideo)
+// The batch with the FFmpeg release under test in place of the fake tool.
+class RealFfmpegBatch : public Batch {
+protected:
+    RealFfmpegBatch() : Batch(testing::tool_ffmpeg()) { }
+    static bool have_ffmpeg() { return fs::exists(testing::tool_ffmpeg()); }
+};
+
+TEST_F(RealFfmpegBatch, CancelEndsFfmpegWaitingOnAPipeNamedLikeAVideo)
 {
-    if (!place_real_ffmpeg())
+    if (!have_ffmpeg())
         GTEST_SKIP() << "Debian's ffmpeg is not installed (scripts/deps.sh installs it)";
     // Listed while it was a file; by the batch it is a pipe nobody writes to, which the tool
     // waits on for ever.
@@ -512,9 +506,9 @@ TEST_F(Batch, AnErrorInsideTheBatchClosesTheDialogAndGoesToTheErrorReport)
 }
 
 #ifndef Q_OS_WIN
-TEST_F(Batch, RealFfmpegEachFailureNamesItsReasonAndNoSuccessFollows)
+TEST_F(RealFfmpegBatch, EachFailureNamesItsReasonAndNoSuccessFollows)
 {
-    if (!place_real_ffmpeg())
+    if (!have_ffmpeg())
         GTEST_SKIP() << "Debian's ffmpeg is not installed (scripts/deps.sh installs it)";
     const std::string clip = in_ + "/clip.mp4";
     ASSERT_NO_FATAL_FAILURE(testing::make_clip(clip));
@@ -583,12 +577,12 @@ TEST_F(Batch, RealFfmpegEachFailureNamesItsReasonAndNoSuccessFollows)
 }
 #endif
 
-TEST_F(Batch, RealFfmpegRemovesTheStillsOfThreeClips)
+TEST_F(RealFfmpegBatch, RemovesTheStillsOfThreeClips)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Debian's FFmpeg is a Linux program, which Windows (and Wine) cannot start";
 #endif
-    if (!place_real_ffmpeg() || !fs::exists(testing::kFfprobe))
+    if (!have_ffmpeg() || !fs::exists(testing::kFfprobe))
         GTEST_SKIP() << "Debian's ffmpeg is not installed (scripts/deps.sh installs it)";
     std::vector<std::string> clips;
     for (const char *name : {"one.avi", "two.avi", "three.avi"}) {

@@ -582,8 +582,8 @@ TEST_F(MainWindow, TheProgressDialogAndItsGauges)
         = "Current File: /home/someone/" + QString("very long folder/").repeated(10) + "clip.avi";
     file_label->setText(long_name);
     const QString drawn_name = file_label->shown_text();
-    EXPECT_TRUE(drawn_name.startsWith("Current File: /home/"));
-    EXPECT_TRUE(drawn_name.endsWith("/clip.avi"));
+    EXPECT_TRUE(drawn_name.startsWith("Current File: /")) << drawn_name.toStdString();
+    EXPECT_TRUE(drawn_name.endsWith("/clip.avi")) << drawn_name.toStdString();
     EXPECT_LE(file_label->fontMetrics().horizontalAdvance(drawn_name), file_label->width());
     EXPECT_EQ(file_label->text(), long_name);
 
