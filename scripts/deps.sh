@@ -8,7 +8,8 @@ packages=(
   ffmpeg debootstrap
   dpkg-dev desktop-file-utils appstream file
   xvfb xauth fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis
+  g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis x11-utils
+  gcc-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev
   clang-format-19
 )
 
