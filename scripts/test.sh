@@ -32,9 +32,13 @@ tests/scripts/check_package.sh build/package/quelvane_*.deb
 # sources, then reused), and one Wine session for all its tests, ended with everything it ran,
 # also on failure.
 qt_windows=$(./scripts/windows_qt.sh)
+# FFmpeg for Windows, built the same way: the real-tool tests run it under Wine.
+echo "FFmpeg for Windows, for the tests under Wine and the installer" >&2
+ffmpeg_windows=$(./scripts/windows_ffmpeg.sh)
 win=$build/win64
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_windows/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Debug
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Debug \
+  -DQUELVANE_WINDOWS_FFMPEG="$ffmpeg_windows"
 cmake --build "$win"
 trap 'WINEPREFIX="$PWD/$win/wine" wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$win" --output-on-failure -j2
@@ -42,8 +46,8 @@ ctest --test-dir "$win" --output-on-failure -j2
 # The Windows zip and installer, built as the README's command builds them (their own Release
 # build, kept between runs), and the installer at work under Wine.
 ./scripts/windows.sh
-tests/scripts/check_windows_installer.sh build/windows/Quelvane-*-setup.exe "$win/fake_tool.exe" \
-  "$win/wine-installer"
+tests/scripts/check_windows_installer.sh build/windows/Quelvane-*-setup.exe \
+  build/windows/Quelvane-*-x64/quelvanesvc/client.exe "$win/fake_tool.exe" "$win/wine-installer"
 
 # Last, so that its summary closes the run.
 ctest --test-dir "$build" --output-on-failure -j2
