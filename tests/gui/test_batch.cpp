@@ -508,7 +508,7 @@ TEST_F(Batch, RealFfmpegEachFailureNamesItsReasonAndNoSuccessFollows)
 
 TEST_F(Batch, RealFfmpegRemovesTheStillsOfThreeClips)
 {
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(QUELVANE_CLIP_FFMPEG)
     GTEST_SKIP() << "Debian's FFmpeg is a Linux program, which Windows (and Wine) cannot start";
 #endif
     if (!place_real_ffmpeg() || !fs::exists(testing::kFfprobe))
