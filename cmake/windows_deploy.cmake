@@ -33,6 +33,61 @@ install(CODE "
   include(\"${CMAKE_CURRENT_LIST_DIR}/windows_imports.cmake\")
 ")
 
+# FFmpeg for Windows (scripts/windows_ffmpeg.sh): in a folder of its own, named as at the tool's
+# place, for the user (or the installer) to copy there; its licences beside Qt's. README.txt
+# says where it goes, or where one must go when none comes with it.
+set(QUELVANE_WINDOWS_FFMPEG "" CACHE PATH
+  "FFmpeg for Windows from scripts/windows_ffmpeg.sh, shipped with the program (empty: none)")
+if(QUELVANE_WINDOWS_FFMPEG)
+  install(PROGRAMS "${QUELVANE_WINDOWS_FFMPEG}/bin/ffmpeg.exe" DESTINATION quelvanesvc
+    RENAME client.exe)
+  install(DIRECTORY "${QUELVANE_WINDOWS_FFMPEG}/licences/" DESTINATION licences)
+  install(FILES "${QUELVANE_WINDOWS_FFMPEG}/SOURCES.txt" DESTINATION licences
+    RENAME FFmpeg-sources.txt)
+  set(QUELVANE_README_TOOL [=[
+FFmpeg comes with it: quelvanesvc\client.exe in this folder is FFmpeg's ffmpeg.exe for Windows,
+under the name Quelvane looks for. Quelvane looks for it at one place only:
+
+    %WINDIR%\quelvanesvc\client.exe     (usually C:\Windows\quelvanesvc\client.exe)
+
+Copy it there once, as an administrator: open a Command Prompt with "Run as administrator",
+change to this folder (cd /d "<this folder>") and type
+
+    mkdir "%WINDIR%\quelvanesvc"
+    copy quelvanesvc\client.exe "%WINDIR%\quelvanesvc\client.exe"
+
+(or copy the folder quelvanesvc into C:\Windows with the Explorer). The installer,
+Quelvane-@PROJECT_VERSION@-windows-x64-setup.exe, does this for you. Without it Quelvane shows
+"Client program error! 002" and ends.
+]=])
+  set(QUELVANE_README_TOOL_LICENCE [=[
+
+
+quelvanesvc\client.exe is FFmpeg, built with x264 (libx264), libvpx and opus (libopus) and
+with zlib, all in the one program. As a whole it is licensed under the GNU General Public
+License version 2 or later (licences\FFmpeg-GPL-2.txt; x264's copy is licences\x264-GPL-2.txt,
+and licences\FFmpeg-LICENSE.md says which parts of FFmpeg have which licence); libvpx, opus
+and zlib have licences of their own (licences\libvpx-LICENSE.txt with
+licences\libvpx-PATENTS.txt, licences\opus-LICENSE.txt, licences\zlib-copyright.txt).
+licences\FFmpeg-copyright.txt and licences\x264-copyright.txt list their authors. It was built
+with Debian's MinGW-w64 from Debian's source packages, with Debian's patches, whose names and
+exact versions licences\FFmpeg-sources.txt lists; each is available from
+https://sources.debian.org/src/<name>/<version>/ and https://snapshot.debian.org/package/<name>/
+(or "apt-get source <name>=<version>" on Debian).]=])
+else()
+  set(QUELVANE_README_TOOL [=[
+FFmpeg is not included. Quelvane looks for it at one place only:
+
+    %WINDIR%\quelvanesvc\client.exe     (usually C:\Windows\quelvanesvc\client.exe)
+
+Take ffmpeg.exe from a Windows build of FFmpeg, create the folder quelvanesvc in the Windows
+folder and copy ffmpeg.exe into it under the name client.exe (this needs an administrator).
+Without it Quelvane shows "Client program error! 002" and ends.
+]=])
+  set(QUELVANE_README_TOOL_LICENCE "")
+endif()
+string(CONFIGURE "${QUELVANE_README_TOOL}" QUELVANE_README_TOOL @ONLY)
+
 # The licences: the program's, Qt's (LGPL 3, with the GPL 3 it builds on, and the parts Qt
 # holds), and the MinGW runtime's.
 execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev

@@ -9,6 +9,7 @@ ChildProcess::ChildProcess(ChildProcess &&other) noexcept
     : id_(std::exchange(other.id_, -1)),
       process_(std::move(other.process_)),
       thread_(std::move(other.thread_)),
+      job_(std::move(other.job_)),
       exit_(other.exit_),
       ended_(other.ended_)
 {
@@ -21,6 +22,7 @@ ChildProcess &ChildProcess::operator=(ChildProcess &&other) noexcept
         id_ = std::exchange(other.id_, -1);
         process_ = std::move(other.process_);
         thread_ = std::move(other.thread_);
+        job_ = std::move(other.job_);
         exit_ = other.exit_;
         ended_ = other.ended_;
     }
@@ -37,6 +39,7 @@ void ChildProcess::close()
     terminate();
     process_.reset();
     thread_.reset();
+    job_.reset();
 }
 
 } // namespace quelvane::platform

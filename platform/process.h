@@ -97,6 +97,7 @@ private:
     long id_ = -1; // process id
     NativeHandle process_; // Windows: the process handle; Linux: a pidfd, where there is one
     NativeHandle thread_; // Windows: the main thread's handle
+    NativeHandle job_; // Windows: the job that ends the child when this program ends
     ChildExit exit_;
     bool ended_ = false;
 };

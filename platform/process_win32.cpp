@@ -29,6 +29,21 @@ ChildExit exit_from_code(DWORD code)
 // TerminateProcess only starts the end; this long at most for the child to be gone.
 constexpr DWORD kTerminateWaitMs = 5000;
 
+// A job that kills what is in it when its last handle closes: ours is the only one, so the
+// child ends with this program however it ends (End task, a crash), as on Linux.
+NativeHandle job_ending_with_us()
+{
+    NativeHandle job = own(::CreateJobObjectA(nullptr, nullptr));
+    if (!job)
+        return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(handle_of(job), JobObjectExtendedLimitInformation, &limits,
+                                   sizeof limits))
+        job.reset();
+    return job;
+}
+
 } // namespace
 
 NativeHandleTraits::Type NativeHandleTraits::invalid() noexcept
@@ -92,15 +107,22 @@ std::optional<ChildProcess> ChildProcess::start(const Command &command, const To
     startup.hStdOutput = handle_of(pipe.write_end());
     startup.hStdError = handle_of(pipe.write_end());
 
+    // Suspended until it is in the job, so that nothing it starts can escape the job.
+    NativeHandle job = job_ending_with_us();
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &started))
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                          nullptr, &startup, &started))
         return std::nullopt;
 
     ChildProcess child;
     child.id_ = static_cast<long>(started.dwProcessId);
     child.process_ = own(started.hProcess);
     child.thread_ = own(started.hThread);
+    // Outside a job the tool still does its work; it only outlives a program killed by force.
+    if (job && ::AssignProcessToJobObject(handle_of(job), started.hProcess))
+        child.job_ = std::move(job);
+    if (::ResumeThread(started.hThread) == static_cast<DWORD>(-1))
+        return std::nullopt; // terminated and reaped as it goes
     return child;
 }
 

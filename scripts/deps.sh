@@ -13,7 +13,8 @@ everything=(
   "${package[@]}"
   libgtest-dev debootstrap desktop-file-utils appstream
   xvfb xauth x11-utils fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm libz-mingw-w64-dev
+  googletest wine64 wine fonts-wine nsis
   clang-format-19 shellcheck
 )
 case "${1-}" in

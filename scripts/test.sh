@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-stages=8
+stages=9
 stage=0
 say() {
   stage=$((stage + 1))
@@ -50,10 +50,15 @@ tests/scripts/check_package.sh build/package/quelvane_*.deb
 # also on failure.
 say "Windows Qt: Qt for MinGW (the first time half an hour to an hour; then reused)"
 qt_windows=$(./scripts/windows_qt.sh)
+# FFmpeg for Windows, built the same way: the real-tool tests run it under Wine, and the
+# installer carries it.
+say "Windows FFmpeg: FFmpeg for MinGW from Debian's sources (the first time about 20 minutes; then reused)"
+ffmpeg_windows=$(./scripts/windows_ffmpeg.sh)
 say "Windows build and tests: the program and its tests for Windows, the tests under Wine"
 win=$build/win64
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_windows/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Debug \
+  -DQUELVANE_WINDOWS_FFMPEG="$ffmpeg_windows" >/dev/null
 cmake --build "$win"
 trap 'WINEPREFIX="$PWD/$win/wine" wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$win" --output-on-failure -j2
@@ -62,8 +67,8 @@ ctest --test-dir "$win" --output-on-failure -j2
 # build, kept between runs), and the installer at work under Wine.
 say "installer: the Windows zip and installer, and the installer at work under Wine"
 ./scripts/windows.sh
-tests/scripts/check_windows_installer.sh build/windows/Quelvane-*-setup.exe "$win/fake_tool.exe" \
-  "$win/wine-installer"
+tests/scripts/check_windows_installer.sh build/windows/Quelvane-*-setup.exe \
+  build/windows/Quelvane-*-x64/quelvanesvc/client.exe "$win/fake_tool.exe" "$win/wine-installer"
 
 # Last, so that its summary closes the run.
 say "tests: every test of the Linux build, those with real FFmpeg once per release"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds Quelvane for 64-bit Windows on Debian: the portable zip and the installer, in
-# build/windows/. Qt for Windows is built from Debian's sources the first time (about half an
-# hour) and kept in a cache outside the clone.
+# build/windows/, both with FFmpeg for Windows. Qt and FFmpeg for Windows are built from
+# Debian's sources the first time (about an hour together) and kept in a cache outside the
+# clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
 qt=$(./scripts/windows_qt.sh)
+ffmpeg=$(./scripts/windows_ffmpeg.sh)
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELVANE_TESTS=OFF \
+  -DQUELVANE_WINDOWS_FFMPEG="$ffmpeg" \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$build"

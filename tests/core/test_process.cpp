@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace quelvane {
 namespace {
@@ -83,6 +86,41 @@ TEST(ChildProcess, IdleWaitEndsWithTheChildOrAfterItsTimeOut)
         EXPECT_GE(waited, c.at_least_ms);
         EXPECT_LE(waited, c.at_most_ms);
     }
+}
+
+// The program ended by force (End task, kill -9, a crash) runs none of its own clean-up: the
+// system must end its tool, or the tool writes on unseen.
+TEST(ChildProcess, EndsWithTheProgramKilledByForce)
+{
+    const ScratchDir dir;
+    const FakeScript script(dir, "hang\n");
+    const std::string starter
+        = (std::filesystem::path(testing::fake_tool()).parent_path() / QUELVANE_TOOL_STARTER_NAME)
+              .string();
+    auto pipe = platform::ToolPipe::create();
+    ASSERT_TRUE(pipe);
+    auto program = platform::ChildProcess::start(
+        make_command(starter, ToolArguments{{testing::fake_tool()}, " " + testing::fake_tool()}),
+        *pipe);
+    ASSERT_TRUE(program);
+    std::string said;
+    const auto start = Clock::now();
+    while (said.find('\n') == std::string::npos && !program->has_ended()
+           && elapsed_ms(start) < 10000) {
+        program->wait_for_activity(*pipe, 10);
+        char buffer[kChunkSize];
+        if (pipe->peek(buffer).value_or(0) > 0)
+            said.append(buffer, pipe->read(buffer, sizeof buffer).value_or(0));
+    }
+    const long tool = std::atol(said.c_str());
+    ASSERT_GT(tool, 0) << said;
+    ASSERT_TRUE(testing::process_runs(tool));
+
+    program->terminate();
+    const auto killed = Clock::now();
+    while (testing::process_runs(tool) && elapsed_ms(killed) < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(testing::process_runs(tool));
 }
 
 #ifdef _WIN32

@@ -579,7 +579,7 @@ TEST_F(RealFfmpegBatch, EachFailureNamesItsReasonAndNoSuccessFollows)
 
 TEST_F(RealFfmpegBatch, RemovesTheStillsOfThreeClips)
 {
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(QUELVANE_CLIP_FFMPEG)
     GTEST_SKIP() << "Debian's FFmpeg is a Linux program, which Windows (and Wine) cannot start";
 #endif
     if (!have_ffmpeg() || !fs::exists(testing::kFfprobe))

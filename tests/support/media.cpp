@@ -34,6 +34,33 @@ std::string tool_release()
     return release;
 }
 
+namespace {
+
+// Windows hands a child one line of text: each argument quoted the way the C runtime splits
+// the line again (backslashes double only before a quote).
+std::string windows_command_text(const std::vector<std::string> &args)
+{
+    std::string text;
+    for (const std::string &arg : args) {
+        text += " \"";
+        std::size_t backslashes = 0;
+        for (const char c : arg) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            text.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+            backslashes = 0;
+            text += c;
+        }
+        text.append(backslashes * 2, '\\');
+        text += '"';
+    }
+    return text;
+}
+
+} // namespace
+
 Ran run_program(const std::string &program, const std::vector<std::string> &args)
 {
     Ran ran;
@@ -47,7 +74,7 @@ Ran run_program(const std::string &program, const std::vector<std::string> &args
         ran.output.append(chunk);
         return std::nullopt;
     };
-    run_tool(program, ToolArguments{args, {}}, collect, choices);
+    run_tool(program, ToolArguments{args, windows_command_text(args)}, collect, choices);
     return ran;
 }
 
@@ -252,6 +279,8 @@ Facts probe_facts(const std::string &path)
     std::istringstream lines(ran.output);
     std::string line;
     while (std::getline(lines, line)) {
+        if (line.ends_with('\r')) // FFmpeg for Windows ends its lines with CR LF
+            line.pop_back();
         const auto equals = line.find('=');
         if (equals == std::string::npos)
             continue;

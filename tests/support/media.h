@@ -8,9 +8,15 @@
 
 namespace quelvane::testing {
 
-// Debian's FFmpeg on this machine: it makes the clips and reads the outputs.
+// Debian's FFmpeg on this machine: it makes the clips and reads the outputs. Under Wine, which
+// cannot start a Linux program, the FFmpeg for Windows the tests were built with.
+#ifdef QUELVANE_CLIP_FFMPEG
+inline constexpr const char *kFfmpeg = QUELVANE_CLIP_FFMPEG;
+inline constexpr const char *kFfprobe = QUELVANE_CLIP_FFPROBE;
+#else
 inline constexpr const char *kFfmpeg = "/usr/bin/ffmpeg";
 inline constexpr const char *kFfprobe = "/usr/bin/ffprobe";
+#endif
 
 // The FFmpeg release under test, put at the tool's place: QUELVANE_TEST_FFMPEG when set (the
 // test command runs the real-tool tests once per release), else Debian's FFmpeg on this machine.

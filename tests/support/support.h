@@ -64,6 +64,8 @@ bool write_to_pipe(const platform::ToolPipe &pipe, const std::string &bytes);
 
 // Processes whose parent is this process (zombies included).
 std::vector<int> child_processes();
+// Whether the process `id` still runs (a zombie has ended).
+bool process_runs(long id);
 // The number of open file descriptors (Windows: handles) of this process.
 int open_descriptors();
 // The processor time this process has used so far, user and system, in seconds.

@@ -56,6 +56,18 @@ std::vector<int> child_processes()
     return children;
 }
 
+bool process_runs(long id)
+{
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    rest >> state;
+    return state != "Z" && state != "X";
+}
+
 int open_descriptors()
 {
     int count = 0;

@@ -110,6 +110,16 @@ std::vector<int> child_processes()
     return children;
 }
 
+bool process_runs(long id)
+{
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return false;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+
 int open_descriptors()
 {
     // Wine answers 0 here; its handle table has the real count.
