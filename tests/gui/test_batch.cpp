@@ -443,7 +443,6 @@ TEST_F(Batch, CancelDuringAProbeThatNeverEndsStopsItAndStartsNothingMore)
     EXPECT_EQ(testing::open_descriptors(), descriptors);
 }
 
-#ifndef Q_OS_WIN
 // The batch with the FFmpeg release under test in place of the fake tool.
 class RealFfmpegBatch : public Batch {
 protected:
@@ -451,6 +450,7 @@ protected:
     static bool have_ffmpeg() { return fs::exists(testing::tool_ffmpeg()); }
 };
 
+#ifndef Q_OS_WIN
 TEST_F(RealFfmpegBatch, CancelEndsFfmpegWaitingOnAPipeNamedLikeAVideo)
 {
     if (!have_ffmpeg())
