@@ -4,11 +4,10 @@
 #include "client/text.h"
 #include "tests/support/support.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -117,7 +116,8 @@ Ran make_shaped_clip(const std::string &path, const ClipShape &shape)
 void make_clip(const std::string &path, const std::string &rate, Timing timing)
 {
     const Ran made = make_shaped_clip(path, {.rate = rate, .timing = timing});
-    ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
+    if (!(made.clean && fs::exists(path)))
+        throw std::runtime_error(path + ": " + made.output);
 }
 
 void make_screen_clip(const std::string &path, const ScreenShape &shape)
@@ -159,7 +159,8 @@ void make_screen_clip(const std::string &path, const ScreenShape &shape)
         args.insert(args.end(), {"-preset", "veryfast"});
     args.insert(args.end(), {"-y", path});
     const Ran made = run_program(kFfmpeg, args);
-    ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
+    if (!(made.clean && fs::exists(path)))
+        throw std::runtime_error(path + ": " + made.output);
 }
 
 void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
@@ -192,14 +193,16 @@ void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
         args.insert(args.end(), {"-disposition:v:1", "default"});
     args.insert(args.end(), {"-y", path});
     const Ran made = run_program(kFfmpeg, args);
-    ASSERT_TRUE(made.clean && fs::exists(path)) << path << ": " << made.output;
+    if (!(made.clean && fs::exists(path)))
+        throw std::runtime_error(path + ": " + made.output);
 }
 
 void make_tone(const std::string &path)
 {
     const Ran made = run_program(
         kFfmpeg, {"-loglevel", "error", "-f", "lavfi", "-i", "sine=duration=2", "-y", path});
-    ASSERT_TRUE(made.clean) << path << ": " << made.output;
+    if (!(made.clean))
+        throw std::runtime_error(path + ": " + made.output);
 }
 
 int frames_kept_by_mpdecimate(const std::string &ffmpeg, const std::string &path)

@@ -47,7 +47,8 @@ struct ClipShape {
 };
 // Makes it at `path` with Debian's FFmpeg; what FFmpeg said, and whether it ended cleanly.
 Ran make_shaped_clip(const std::string &path, const ClipShape &shape);
-// The default shape at `rate` with `timing`, for a test: it fails when none was made.
+// The default shape at `rate` with `timing`, for a test: it throws, failing the test, when none
+// was made.
 void make_clip(const std::string &path, const std::string &rate = "25",
                Timing timing = Timing::constant);
 
@@ -60,8 +61,8 @@ struct ScreenShape {
     int seconds = 10;
     double page_seconds = 2.5;
 };
-// Makes it at `path` (H.264, or VP9 for WEBM) with Debian's FFmpeg, for a test: it fails when
-// none was made.
+// Makes it at `path` (H.264, or VP9 for WEBM) with Debian's FFmpeg, for a test: it throws,
+// failing the test, when none was made.
 void make_screen_clip(const std::string &path, const ScreenShape &shape = {});
 
 // Two video tracks, as a two-camera car recorder writes them: moving test pictures at
@@ -73,7 +74,8 @@ struct TwoTracks {
 };
 void make_two_track_clip(const std::string &path, const TwoTracks &tracks);
 
-// Two seconds of a tone without a picture, for a test: it fails when none was made.
+// Two seconds of a tone without a picture, for a test: it throws, failing the test, when none
+// was made.
 void make_tone(const std::string &path);
 
 // How many frames of `path` the still-frame filter keeps when `ffmpeg` runs it.
