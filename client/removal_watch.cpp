@@ -7,8 +7,7 @@
 namespace quelvane {
 
 RemovalWatch::RemovalWatch(std::string input, std::string output, double input_rate)
-    : output_(output),
-      names_{std::move(input), std::move(output)},
+    : names_{std::move(input), std::move(output)},
       input_rate_(input_rate),
       error_line_(names_)
 {
@@ -28,7 +27,7 @@ void RemovalWatch::judge_line(std::string_view line)
         return;
     if (auto reason = failure_reason(*report)) {
         // The output's folder is gone, not the input: the tool's own line says so.
-        if (*reason == "No such file" && contains(line, output_))
+        if (*reason == "No such file" && contains(line, names_[1]))
             reason = reason_line(line);
         failure_ = Outcome::no(std::move(*reason));
     } else if (is_write_failure(*report)) {

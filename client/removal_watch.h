@@ -38,8 +38,7 @@ public:
 private:
     void judge_line(std::string_view line);
 
-    std::string output_;
-    std::vector<std::string> names_;
+    std::vector<std::string> names_; // the input and the output
     double input_rate_;
     LineFramer lines_;
     ErrorLineWatch error_line_;

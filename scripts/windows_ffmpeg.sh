@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "FFmpeg for Windows: $*" >&2; }
+# shellcheck source=scripts/deb_src.sh
+. scripts/deb_src.sh
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
@@ -56,17 +58,7 @@ start=$(date +%s)
 work=$cache/work
 rm -rf "$work" "$cache"/*-"$recipe".partial
 mkdir -p "$work"
-for i in "${!sources[@]}"; do
-  apt-get source --print-uris "${sources[i]}" >/dev/null 2>&1 && continue
-  # The archive that has the binary package's version, the first one listed.
-  read -r uri suite < <(apt-cache policy "${binaries[i]}" |
-    awk '$1 ~ /^[0-9]+$/ && $2 ~ /^https?:/ { split($3, s, "/"); print $2, s[1]; exit }')
-  say "adding a deb-src entry for $uri $suite"
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
-    "${as_root[@]}" tee "/etc/apt/sources.list.d/quelvane-deb-src-$suite.sources" >/dev/null
-  "${as_root[@]}" apt-get update -qq
-done
+for i in "${!sources[@]}"; do ensure_deb_src "${binaries[i]}" "${sources[i]}"; done
 say "fetching the source packages: ${sources[*]}"
 (cd "$work" && apt-get source -qq "${sources[@]}" >source.log 2>&1) ||
   { cat "$work/source.log" >&2; exit 1; }

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "Qt for Windows: $*" >&2; }
+# shellcheck source=scripts/deb_src.sh
+. scripts/deb_src.sh
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
@@ -33,15 +35,7 @@ start=$(date +%s)
 work=$cache/work
 rm -rf "$work" "$cache"/*-"$recipe".partial
 mkdir -p "$work"
-if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-  read -r uri suite < <(apt-cache policy qt6-base-dev |
-    awk '$1 ~ /^[0-9]+$/ && $2 ~ /^https?:/ {split($3, s, "/"); print $2, s[1]; exit}')
-  say "adding a deb-src entry for $uri $suite"
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-    "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/quelvane-deb-src.sources >/dev/null
-  "${as_root[@]}" apt-get update -qq
-fi
+ensure_deb_src qt6-base-dev "qt6-base=$version"
 say "fetching the source package"
 (cd "$work" && apt-get source -qq "qt6-base=$version" >source.log 2>&1) ||
   { cat "$work/source.log" >&2; exit 1; }

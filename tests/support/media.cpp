@@ -13,6 +13,18 @@ namespace fs = std::filesystem;
 
 namespace quelvane::testing {
 
+namespace {
+
+// A maker for a test: it throws, failing the test, when FFmpeg did not end cleanly or (when
+// `file_expected`) left no file.
+void require_made(const std::string &path, const Ran &made, bool file_expected = true)
+{
+    if (!made.clean || (file_expected && !fs::exists(path)))
+        throw std::runtime_error(path + ": " + made.output);
+}
+
+} // namespace
+
 std::string tool_ffmpeg()
 {
     const char *chosen = std::getenv("QUELVANE_TEST_FFMPEG");
@@ -116,8 +128,7 @@ Ran make_shaped_clip(const std::string &path, const ClipShape &shape)
 void make_clip(const std::string &path, const std::string &rate, Timing timing)
 {
     const Ran made = make_shaped_clip(path, {.rate = rate, .timing = timing});
-    if (!(made.clean && fs::exists(path)))
-        throw std::runtime_error(path + ": " + made.output);
+    require_made(path, made);
 }
 
 void make_screen_clip(const std::string &path, const ScreenShape &shape)
@@ -159,8 +170,7 @@ void make_screen_clip(const std::string &path, const ScreenShape &shape)
         args.insert(args.end(), {"-preset", "veryfast"});
     args.insert(args.end(), {"-y", path});
     const Ran made = run_program(kFfmpeg, args);
-    if (!(made.clean && fs::exists(path)))
-        throw std::runtime_error(path + ": " + made.output);
+    require_made(path, made);
 }
 
 void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
@@ -193,16 +203,14 @@ void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
         args.insert(args.end(), {"-disposition:v:1", "default"});
     args.insert(args.end(), {"-y", path});
     const Ran made = run_program(kFfmpeg, args);
-    if (!(made.clean && fs::exists(path)))
-        throw std::runtime_error(path + ": " + made.output);
+    require_made(path, made);
 }
 
 void make_tone(const std::string &path)
 {
     const Ran made = run_program(
         kFfmpeg, {"-loglevel", "error", "-f", "lavfi", "-i", "sine=duration=2", "-y", path});
-    if (!(made.clean))
-        throw std::runtime_error(path + ": " + made.output);
+    require_made(path, made, false);
 }
 
 int frames_kept_by_mpdecimate(const std::string &ffmpeg, const std::string &path)
