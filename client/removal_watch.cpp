@@ -18,6 +18,7 @@ void RemovalWatch::judge_line(std::string_view line)
     error_line_.see(line);
     if (is_progress_line(line)) {
         progress_seen_ = true;
+        describing_outputs_ = false;
         if (auto position = input_position(line, input_rate_))
             position_ = std::move(position);
     }
@@ -25,11 +26,18 @@ void RemovalWatch::judge_line(std::string_view line)
     const auto report = own_report(line, names_);
     if (!report || failure_)
         return;
+    if (report->starts_with("Output #"))
+        describing_outputs_ = true;
     if (auto reason = failure_reason(*report)) {
         // The output's folder is gone, not the input: the tool's own line says so.
         if (*reason == "No such file" && contains(line, names_[1]))
             reason = reason_line(line);
-        failure_ = Outcome::no(std::move(*reason));
+        // Newer releases describe their outputs from several threads at once, in pieces, so
+        // a tag's value can land on a line of its own: only the tool's status tells.
+        if (!describing_outputs_)
+            failure_ = Outcome::no(std::move(*reason));
+        else if (!failure_if_failed_)
+            failure_if_failed_ = Outcome::no(std::move(*reason));
     } else if (is_write_failure(*report)) {
         write_failed_ = true;
     }
@@ -50,11 +58,12 @@ Outcome RemovalWatch::finish(bool clean, bool output_written)
     if (failure_)
         return *failure_;
     if (!progress_seen_)
-        return Outcome::no(error_line_.reason().value_or("Conversion failed"));
+        return failure_if_failed_.value_or(
+            Outcome::no(error_line_.reason().value_or("Conversion failed")));
     // A tool that dies after it started writing has not finished the file; one that says it
     // could not write, or leaves no output, has not either, whatever its status.
     if (!clean || write_failed_ || !output_written)
-        return Outcome::no("Conversion failed");
+        return failure_if_failed_.value_or(Outcome::no("Conversion failed"));
     return Outcome::yes();
 }
 

@@ -27,7 +27,8 @@ public:
     // The lines a chunk completes: the failure texts ("No such file", "Assertion failed",
     // "Conversion failed", the first line that holds one giving the reason; a missing output
     // folder as the tool's own line), the write failures and the progress lines. A line cut
-    // by the chunk's end is judged with the chunk that ends it.
+    // by the chunk's end is judged with the chunk that ends it. A failure text while the tool
+    // describes its outputs does not end the run: it is the reason only if the tool then fails.
     Seen feed(std::string_view chunk);
 
     // The verdict once the tool ended by itself, `clean` when with status 0, `output_written`
@@ -43,6 +44,8 @@ private:
     LineFramer lines_;
     ErrorLineWatch error_line_;
     std::optional<Outcome> failure_;
+    bool describing_outputs_ = false;
+    std::optional<Outcome> failure_if_failed_; // a failure text seen while describing outputs
     bool write_failed_ = false;
     bool progress_seen_ = false;
     std::optional<Clock> position_; // of the chunk being fed

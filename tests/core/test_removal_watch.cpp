@@ -13,6 +13,13 @@ namespace {
 const std::string kInput = "/in/clip.mp4";
 const std::string kOutput = "/out/clip.mp4";
 const std::string kProgress = "frame=1 size=0kB time=00:00:01.00 bitrate=N/A\r";
+// Newer releases describe their outputs from several threads: another thread's line can land
+// between a tag's name and its value, which then stands on a line of its own.
+const std::string kOutputsDescribedInPieces
+    = "Output #0, null, to 'pipe:':\n  Metadata:\n    title           : "
+      "[libx264 @ 0x55d] using SAR=1/1\nNo such file\n"
+      "    comment         : [libx264 @ 0x55d] profile High\nAssertion x failed at y.c:1\n"
+      "Output #1, mp4, to '/out/clip.mp4':\n";
 
 struct ToolRun {
     std::vector<std::string> chunks;
@@ -114,6 +121,22 @@ TEST(RemovalWatch, VerdictFromTheTextsTheEndAndTheOutput)
          {{kProgress, "[out#0/mp4 @ 0x1] Error closing file: Disk quota exceeded"}},
          false,
          "Conversion failed"},
+        {"a tag's value on its own line while outputs are described",
+         {{kOutputsDescribedInPieces, kProgress}},
+         true,
+         ""},
+        {"the same, and the tool fails after it",
+         {{kOutputsDescribedInPieces, kProgress}, false},
+         false,
+         "No such file"},
+        {"the same, and the tool dies before any progress",
+         {{kOutputsDescribedInPieces}, false, false},
+         false,
+         "No such file"},
+        {"a failure text after the outputs were described",
+         {{kOutputsDescribedInPieces, kProgress, "Assertion x failed at y.c:2\n"}},
+         false,
+         "Assertion failed"},
         {"failure texts in echoed names and tags",
          {{"Input #0, mov,mp4, from '/in/No such file.mp4':\n  Metadata:\n"
            "    title           : Conversion failed\n"
