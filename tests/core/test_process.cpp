@@ -10,8 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 namespace quelvane {
 namespace {
@@ -94,33 +92,12 @@ TEST(ChildProcess, EndsWithTheProgramKilledByForce)
 {
     const ScratchDir dir;
     const FakeScript script(dir, "hang\n");
-    const std::string starter
-        = (std::filesystem::path(testing::fake_tool()).parent_path() / QUELVANE_TOOL_STARTER_NAME)
-              .string();
-    auto pipe = platform::ToolPipe::create();
-    ASSERT_TRUE(pipe);
-    auto program = platform::ChildProcess::start(
-        make_command(starter, ToolArguments{{testing::fake_tool()}, " " + testing::fake_tool()}),
-        *pipe);
-    ASSERT_TRUE(program);
-    std::string said;
-    const auto start = Clock::now();
-    while (said.find('\n') == std::string::npos && !program->has_ended()
-           && elapsed_ms(start) < 10000) {
-        program->wait_for_activity(*pipe, 10);
-        char buffer[kChunkSize];
-        if (pipe->peek(buffer).value_or(0) > 0)
-            said.append(buffer, pipe->read(buffer, sizeof buffer).value_or(0));
-    }
-    const long tool = std::atol(said.c_str());
-    ASSERT_GT(tool, 0) << said;
-    ASSERT_TRUE(testing::process_runs(tool));
+    testing::ToolStarter program({testing::fake_tool()});
+    ASSERT_GT(program.tool_id(), 0);
+    ASSERT_TRUE(testing::process_runs(program.tool_id()));
 
-    program->terminate();
-    const auto killed = Clock::now();
-    while (testing::process_runs(tool) && elapsed_ms(killed) < 5000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(testing::process_runs(tool));
+    program.kill_by_force();
+    EXPECT_TRUE(program.tool_ends_within(5000));
 }
 
 #ifdef _WIN32

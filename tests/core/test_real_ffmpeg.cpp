@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <map>
 #include <numeric>
 #include <sstream>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -147,9 +149,11 @@ protected:
         ASSERT_EQ(done.result.output, expected_output);
         const Facts in = probe_facts(done.info.filename);
         const Facts out = probe_facts(expected_output);
-        std::cout << "frames " << fs::path(done.info.filename).filename().string() << " -> "
-                  << fs::path(expected_output).filename().string() << ": " << in.frames() << " -> "
-                  << out.frames() << '\n';
+        const auto name = [](const std::string &path) {
+            return platform::text_of(platform::fs_path(path).filename());
+        };
+        std::cout << "frames " << name(done.info.filename) << " -> " << name(expected_output)
+                  << ": " << in.frames() << " -> " << out.frames() << '\n';
         EXPECT_GT(out.frames(), 0);
         EXPECT_LT(out.frames(), in.frames());
         EXPECT_EQ(out["nb_streams"], "1"); // the video stream alone
@@ -385,11 +389,9 @@ TEST_F(RealFfmpeg, ProgressFollowsTheInputOnAMostlyStillFile)
     EXPECT_NEAR(positions.back(), 600, 0.5);
 }
 
+#ifndef _WIN32
 TEST_F(RealFfmpeg, NeverWritesOntoAFileOfTheBatch)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "its links need privileges on Windows, and Wine makes no directory links";
-#endif
     struct Case {
         const char *name;
         const char *folder; // relative to the work folder
@@ -430,6 +432,65 @@ TEST_F(RealFfmpeg, NeverWritesOntoAFileOfTheBatch)
         EXPECT_EQ(bytes_of(source), source_bytes);
         EXPECT_EQ(bytes_of(other_input), other_bytes);
     }
+}
+#elif defined(QUELVANE_TEST_DRIVE)
+// Windows' own spellings of an output folder, with FFmpeg for Windows writing there: the
+// input's own folder in other letter case, which is the same folder, and a drive's root.
+TEST_F(RealFfmpeg, NeverWritesOntoItsInputWhateverTheFoldersSpelling)
+{
+    const ScratchDir work;
+    const std::string source = work.file("clip.mp4");
+    fs::copy_file(clip("mp4"), source);
+    const std::string source_bytes = bytes_of(source);
+    const std::string shouted = to_upper(work.path());
+    const std::string drive = testing::test_drive_root();
+    const std::string on_drive = testing::test_drive_folder() + "/clip.mp4";
+    fs::remove(on_drive);
+    struct Case {
+        const char *name;
+        std::string folder;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the input's folder in other letter case", shouted, shouted + "\\NEW_clip.mp4"},
+        {"a drive's root", drive, drive + "clip.mp4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedInputs inputs;
+        inputs.folder = c.folder;
+        const Processed done = probe_and_process(source, inputs);
+        expect_stills_removed(done, c.expected, format_of("mp4"));
+        EXPECT_EQ(bytes_of(source), source_bytes);
+    }
+    EXPECT_TRUE(fs::exists(work.file("NEW_clip.mp4")));
+    EXPECT_TRUE(fs::exists(on_drive));
+    fs::remove(on_drive);
+}
+#endif
+
+// The program ended by force mid-run (End task, kill -9, a crash) runs none of its clean-up:
+// the system must end the tool with it, or the hidden tool writes on.
+TEST_F(RealFfmpeg, TheToolStopsWritingWhenTheProgramIsKilledByForce)
+{
+    const std::string copy = out_.file("endless.avi");
+    const auto size_of_copy = [&] {
+        std::error_code error;
+        const auto size = fs::file_size(platform::fs_path(copy), error);
+        return error ? 0 : size;
+    };
+    testing::ToolStarter program({testing::tool_ffmpeg(), "-f", "lavfi", "-i",
+                                  "testsrc2=size=640x360:rate=25", "-c:v", "mpeg4", "-y", copy});
+    ASSERT_GT(program.tool_id(), 0);
+    for (int waited = 0; size_of_copy() == 0 && waited < 20000; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GT(size_of_copy(), 0u) << "the tool never began writing";
+
+    program.kill_by_force();
+    EXPECT_TRUE(program.tool_ends_within(5000));
+    const auto size = size_of_copy();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(size_of_copy(), size);
 }
 
 TEST_F(RealFfmpeg, FailuresGiveTheirReasons)
@@ -493,13 +554,11 @@ TEST_F(RealFfmpeg, NamesThatNeedCareOnACommandLine)
         "cost $HOME $(date) `id`.mp4",
         "-i leading dash.mp4",
     };
-#ifndef _WIN32
-    // Under Wine FFmpeg for Windows does not find a file of this name yet, though it names it
-    // right: kept to Linux until that is understood.
     names.push_back("\xC4\x8D"
                     "aj \xC3\xBCn\xC3\xAF"
                     "c\xC3\xB6"
                     "d\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.mp4");
+#ifndef _WIN32
     // Names Windows cannot have.
     names.insert(names.end(), {"it's \"quoted\".mp4", "caf\xE9 no valid text.mp4"});
 #endif
@@ -509,7 +568,7 @@ TEST_F(RealFfmpeg, NamesThatNeedCareOnACommandLine)
     for (const char *name : names) {
         SCOPED_TRACE(name);
         const std::string input = in.file(name);
-        fs::copy_file(clip("mp4"), input);
+        fs::copy_file(clip("mp4"), platform::fs_path(input));
         FixedInputs inputs;
         inputs.folder = folder;
         const Processed done = probe_and_process(input, inputs);

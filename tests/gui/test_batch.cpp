@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -576,6 +577,43 @@ TEST_F(RealFfmpegBatch, EachFailureNamesItsReasonAndNoSuccessFollows)
     }
 }
 #endif
+
+// Cancel during a long run with the real tool: the dialog goes within a second, and the tool
+// with it.
+TEST_F(RealFfmpegBatch, CancelDuringALongRunEndsTheToolAndTheDialogAtOnce)
+{
+#if defined(_WIN32) && !defined(QUELVANE_CLIP_FFMPEG)
+    GTEST_SKIP() << "Debian's FFmpeg is a Linux program, which Windows (and Wine) cannot start";
+#endif
+    if (!have_ffmpeg())
+        GTEST_SKIP() << "Debian's ffmpeg is not installed (scripts/deps.sh installs it)";
+    // Quick to make, slow to copy: H.264 at the encoder's own pace.
+    const std::string clip = in_ + "/lecture.mkv";
+    testing::ClipShape shape;
+    shape.size = "1280x720";
+    shape.seconds = 30;
+    shape.quick = true;
+    ASSERT_TRUE(testing::make_shaped_clip(clip, shape).clean);
+    add({clip});
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed;
+    bool tool_ran = false;
+    cancel_when([this] { return gauge("Gauge1") > 0; },
+                [&] {
+                    tool_ran = !testing::child_processes().empty();
+                    pressed = Clock::now();
+                    QTest::mouseClick(find<QPushButton>("Button1", &progress), Qt::LeftButton);
+                });
+    process();
+    ASSERT_TRUE(wait_for([&] { return !progress.isVisible(); }, 5000));
+    const auto closed = Clock::now();
+
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(closed - pressed).count(),
+              1000);
+    EXPECT_TRUE(tool_ran);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(testing::child_processes().empty());
+}
 
 TEST_F(RealFfmpegBatch, RemovesTheStillsOfThreeClips)
 {

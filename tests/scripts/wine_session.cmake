@@ -1,5 +1,6 @@
 # Starts (ACTION=start) or ends (ACTION=stop) the one Wine session the Windows tests share,
-# in the prefix named by WINEPREFIX.
+# in the prefix named by WINEPREFIX. On start, DRIVE_LETTER (a lower-case letter) is made a
+# drive of the prefix that stands for DRIVE_FOLDER, as a Windows drive's root for the tests.
 if(ACTION STREQUAL "start")
   file(MAKE_DIRECTORY "$ENV{WINEPREFIX}")
   # A server left over from an interrupted run would have its own lifetime: end it first.
@@ -19,6 +20,12 @@ if(ACTION STREQUAL "start")
     OUTPUT_FILE ${log}.boot ERROR_FILE ${log}.boot)
   if(failed)
     message(FATAL_ERROR "wineboot failed: ${failed}")
+  endif()
+  if(DRIVE_LETTER)
+    file(REMOVE_RECURSE "${DRIVE_FOLDER}")
+    file(MAKE_DIRECTORY "${DRIVE_FOLDER}")
+    file(REMOVE "$ENV{WINEPREFIX}/dosdevices/${DRIVE_LETTER}:")
+    file(CREATE_LINK "${DRIVE_FOLDER}" "$ENV{WINEPREFIX}/dosdevices/${DRIVE_LETTER}:" SYMBOLIC)
   endif()
 elseif(ACTION STREQUAL "stop")
   # Ends the server and every Windows process of the prefix still running.

@@ -2,9 +2,12 @@
 
 #include "platform/paths.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +48,48 @@ std::string ScratchDir::write(const std::string &name, const std::string &text) 
     const std::string path = file(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+ToolStarter::ToolStarter(const std::vector<std::string> &tool_and_arguments)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string starter
+        = (fs::path(fake_tool()).parent_path() / QUELVANE_TOOL_STARTER_NAME).string();
+    ToolArguments arguments;
+    for (const std::string &argument : tool_and_arguments) {
+        arguments.list.push_back(argument);
+        arguments.text += " \"" + argument + '"';
+    }
+    pipe_ = platform::ToolPipe::create();
+    if (!pipe_)
+        return;
+    starter_ = platform::ChildProcess::start(make_command(starter, arguments), *pipe_);
+    if (!starter_)
+        return;
+    std::string said;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (said.find('\n') == std::string::npos && !starter_->has_ended()
+           && Clock::now() < deadline) {
+        starter_->wait_for_activity(*pipe_, 10);
+        char buffer[kChunkSize];
+        if (pipe_->peek(buffer).value_or(0) > 0)
+            said.append(buffer, pipe_->read(buffer, sizeof buffer).value_or(0));
+    }
+    tool_ = std::atol(said.c_str());
+}
+
+void ToolStarter::kill_by_force()
+{
+    if (starter_)
+        starter_->terminate();
+}
+
+bool ToolStarter::tool_ends_within(int ms) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (process_runs(tool_) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !process_runs(tool_);
 }
 
 FakeScript::FakeScript(const ScratchDir &dir, const std::string &script)

@@ -6,8 +6,10 @@
 
 #include "client/process_file.h"
 #include "client/run_client.h"
+#include "platform/process.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +73,40 @@ int open_descriptors();
 // The processor time this process has used so far, user and system, in seconds.
 double own_cpu_seconds();
 
+// A program that starts a tool as the program starts its helper tool (tests/programs/
+// tool_starter), for the tests that kill it by force: the system must end the tool with it.
+class ToolStarter {
+public:
+    // Starts it with the tool and the tool's arguments, and waits until the tool runs.
+    explicit ToolStarter(const std::vector<std::string> &tool_and_arguments);
+    // The tool's process id; 0 when it did not start.
+    long tool_id() const { return tool_; }
+    // Ends the starter as End task, kill -9 or a crash would: none of its own clean-up runs.
+    void kill_by_force();
+    // Waits at most `ms` for the tool to end; whether it did.
+    bool tool_ends_within(int ms) const;
+
+private:
+    std::optional<platform::ToolPipe> pipe_;
+    std::optional<platform::ChildProcess> starter_;
+    long tool_ = 0;
+};
+
 // Makes `target` the program at `place`: a symbolic link, or on Windows a copy.
 void place_program(const std::string &target, const std::string &place);
+
+#ifdef QUELVANE_TEST_DRIVE
+// The drive the Wine session makes for the tests: its root as the folder chooser gives it
+// ("Q:\\"), and the folder it stands for.
+inline std::string test_drive_root()
+{
+    return QUELVANE_TEST_DRIVE "\\";
+}
+inline std::string test_drive_folder()
+{
+    return QUELVANE_TEST_DRIVE_FOLDER;
+}
+#endif
 
 #ifndef _WIN32
 // A tmpfs of `bytes` (whole pages) mounted on `folder`, made if need be, for as long as it
