@@ -36,7 +36,9 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace quelvane;
@@ -76,9 +78,10 @@ void make_clip(const std::string &path, const std::string &size, int seconds, in
 
 // One command line of the batch, as the program hands it to the tool.
 struct Call {
-    std::vector<std::string> args;
+    ToolArguments args;
 };
 
+#ifndef _WIN32
 // ---- Start-up, in a child process of its own -------------------------------------------
 
 // The child: the real start-up with the real tool; prints its age at the main window shown,
@@ -138,6 +141,8 @@ StartupFigures measure_start_up(const std::string &self)
     }
     return figures;
 }
+
+#endif
 
 // ---- The probe's accumulate-and-parse ----------------------------------------------------
 
@@ -204,7 +209,9 @@ public:
 
     void clear_list()
     {
+        // The buttons' handlers run from the event loop.
         QTest::mouseClick(find<QPushButton>("btn_clear"), Qt::LeftButton);
+        QCoreApplication::processEvents();
         if (rows() != 0)
             fail("the list was not cleared");
     }
@@ -214,7 +221,14 @@ public:
     {
         folder_answer = QString::fromStdString(folder);
         messages.clear();
+        bool closed = false;
+        const auto closing
+            = QObject::connect(&progress, &QDialog::finished, [&] { closed = true; });
         QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+        // Its handler runs from the event loop, and the dialog's own loop inside that.
+        if (!QTest::qWaitFor([&] { return closed || !messages.empty(); }, 10 * 60 * 1000))
+            fail("the progress dialog did not close");
+        QObject::disconnect(closing);
     }
 
     bool completed() const
@@ -244,6 +258,7 @@ struct BatchFigures {
     std::vector<double> program_s, bare_s, ratio, cpu_ratio, peak_mb;
     std::vector<double> own_cpu_s, children_cpu_s, bare_cpu_s;
     std::vector<std::string> first_removal;
+    std::vector<std::vector<std::string>> calls;
 };
 
 void empty_folder(const std::string &folder)
@@ -267,8 +282,8 @@ std::vector<Call> batch_calls(const std::vector<std::string> &inputs, const std:
         const std::string output
             = output_path(input, out, main.convert_format(), main.format_text(), taken_by(taken));
         taken.push_back(output);
-        calls.push_back({probe_arguments(input).list});
-        calls.push_back({removal_arguments(info, output).list});
+        calls.push_back({probe_arguments(input)});
+        calls.push_back({removal_arguments(info, output)});
     }
     return calls;
 }
@@ -277,8 +292,9 @@ void check_outputs(const std::vector<Call> &calls, const char *side)
 {
     for (const Call &call : calls) {
         std::error_code error;
-        if (call.args.size() > 2 && (fs::file_size(call.args.back(), error) == 0 || error))
-            fail(std::string(side) + " wrote nothing to " + call.args.back());
+        const std::vector<std::string> &args = call.args.list;
+        if (args.size() > 2 && (fs::file_size(args.back(), error) == 0 || error))
+            fail(std::string(side) + " wrote nothing to " + args.back());
     }
 }
 
@@ -291,7 +307,9 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
     const std::vector<Call> calls = batch_calls(inputs, out, forms.main);
 
     BatchFigures figures;
-    figures.first_removal = calls.at(1).args;
+    figures.first_removal = calls.at(1).args.list;
+    for (const Call &call : calls)
+        figures.calls.push_back(call.args.list);
 
     // B: the same command lines from a plain loop.
     const auto bare_batch = [&] {
@@ -299,7 +317,7 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
         const CpuTimes before = cpu_times();
         const double start = now();
         for (const Call &call : calls)
-            run_bare(kFfmpeg, call.args); // the probe ends with status 1 by design
+            run_bare(client_path(), call.args.list, call.args.text); // a probe ends with status 1
         figures.bare_s.push_back(now() - start);
         figures.bare_cpu_s.push_back(cpu_times().children - before.children);
         check_outputs(calls, "the bare loop");
@@ -317,7 +335,9 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
             ended = now();
             at_end = cpu_times();
         };
+#ifndef _WIN32
         reset_peak_memory();
+#endif
         const CpuTimes at_start = cpu_times();
         const double started = now();
         forms.process(out);
@@ -325,7 +345,9 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
             fail("the batch did not complete: "
                  + (forms.messages.empty() ? std::string("no message") : forms.messages.front()));
         forms.on_message = nullptr;
+#ifndef _WIN32
         figures.peak_mb.push_back(peak_memory_mb());
+#endif
         check_outputs(calls, "the program");
         const double program = ended - started;
         const double own = at_end.self - at_start.self;
@@ -337,7 +359,8 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
         figures.ratio.push_back(program / bare);
         figures.own_cpu_s.push_back(own);
         figures.children_cpu_s.push_back(children);
-        figures.cpu_ratio.push_back(own / children);
+        if (children > 0)
+            figures.cpu_ratio.push_back(own / children);
         char line[160];
         std::snprintf(
             line, sizeof line,
@@ -349,6 +372,7 @@ BatchFigures measure_batch(Windows &forms, const std::vector<std::string> &input
     return figures;
 }
 
+#ifndef _WIN32
 // ---- Cancel --------------------------------------------------------------------------------
 
 std::vector<double> measure_cancel(Windows &forms, const std::string &input, const std::string &out)
@@ -414,6 +438,8 @@ std::vector<double> measure_kill(const std::vector<std::string> &removal, const 
     return latencies;
 }
 
+#endif
+
 // ---- A large folder ------------------------------------------------------------------------
 
 std::vector<double> measure_folder(Windows &forms, const std::string &folder)
@@ -464,8 +490,10 @@ void row(const char *label, const std::vector<double> &values, const char *forma
 
 int main(int argc, char **argv)
 {
+#ifndef _WIN32
     if (argc == 2 && std::strcmp(argv[1], kStartupMode) == 0)
         return start_up_child();
+#endif
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             rounds = std::atoi(argv[++i]);
@@ -475,11 +503,17 @@ int main(int argc, char **argv)
         }
     }
 
+#ifdef _WIN32
+    if (!fs::exists(client_path()))
+        fail(client_path() + " is missing (scripts/benchmark.sh --windows puts FFmpeg there)");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
     std::error_code error;
     if (fs::canonical(client_path(), error) != fs::canonical(kFfmpeg))
         fail(client_path() + " is not " + kFfmpeg + " (scripts/benchmark.sh puts it there)");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string self = fs::canonical("/proc/self/exe").string();
+#endif
 
     const std::string work = (fs::current_path() / "benchmark-work").string();
     fs::remove_all(work);
@@ -500,8 +534,10 @@ int main(int argc, char **argv)
     const std::vector<double> parse2 = measure_parse(2 << 20);
     const std::vector<double> parse4 = measure_parse(4 << 20);
 
+#ifndef _WIN32
     note("start-up");
     const StartupFigures startup = measure_start_up(self);
+#endif
 
     int app_argc = 1;
     char app_name[] = "quelvane-benchmark";
@@ -512,22 +548,40 @@ int main(int argc, char **argv)
     note("the batch, bare (B) and through the program (A), B A B ... B, " + std::to_string(rounds)
          + " rounds");
     const BatchFigures batch = measure_batch(forms, inputs, out);
+#ifdef _WIN32
+    // Windows under Wine reports no CPU times of other processes: the script measures the
+    // tool's from Linux with these command lines, one argument a line, a blank line after each.
+    std::ofstream listed("tool-calls.txt", std::ios::binary);
+    for (const std::vector<std::string> &call : batch.calls) {
+        for (const std::string &arg : call)
+            listed << arg << '\n';
+        listed << '\n';
+    }
+#else
     note("Cancel");
     const std::vector<double> cancel = measure_cancel(forms, inputs.front(), out);
     const std::vector<double> kill = measure_kill(batch.first_removal, out);
+#endif
     note("a folder of " + std::to_string(kFolderFiles) + " files");
     const std::vector<double> folder = measure_folder(forms, work + "/many");
 
     const std::string version = first_line(testing::run_program(kFfmpeg, {"-version"}).output);
-    std::printf("\nQuelvane benchmark: %ld cores, %s\n", ::sysconf(_SC_NPROCESSORS_ONLN),
+    std::printf("\nQuelvane benchmark: %u cores, %s\n", std::thread::hardware_concurrency(),
                 version.substr(0, version.find(" Copyright")).c_str());
     std::printf("batch: 3 x 20 s 640x480 MP4 (H.264, 8 s frozen each) and 1 x 3 s 320x240 WEBM "
                 "(VP9); %d rounds, B A B ... B\n\n",
                 rounds);
     std::printf("%-48s %10s %10s %10s   %-9s %s\n", "figure", "median", "min", "max", "goal", "");
+#ifdef _WIN32
+    row("1 batch wall time, program / bare around it", batch.ratio, "%.4f", 1.05, "<= 1.05");
+#else
     row("1 batch wall time, program / bare around it", batch.ratio, "%.4f", 1.02, "<= 1.02");
+#endif
     row("    program (s)", batch.program_s, "%.2f", 0, "");
     row("    bare (s), the runs before and after", batch.bare_s, "%.2f", 0, "");
+#ifdef _WIN32
+    row("2 own CPU (s), the tool's measured from Linux", batch.own_cpu_s, "%.3f", 0, "");
+#else
     row("2 own CPU / children's CPU", batch.cpu_ratio, "%.5f", 0.01, "<= 0.01");
     row("    own CPU (s)", batch.own_cpu_s, "%.3f", 0, "");
     row("    children's CPU (s)", batch.children_cpu_s, "%.2f", 0, "");
@@ -538,11 +592,14 @@ int main(int argc, char **argv)
     row("    of it the banner check (s)", startup.check, "%.3f", 0, "");
     row("    of it up to the application object (s)", startup.app, "%.3f", 0, "");
     row("5 peak resident memory in the batch (MB)", batch.peak_mb, "%.1f", 80, "<= 80");
+#endif
     row("6 probe accumulate + parse, 1 MB (ms)", parse1, "%.2f", 0, "");
     row("    2 MB (ms)", parse2, "%.2f", 10, "<= 10");
     row("    4 MB (ms)", parse4, "%.2f", 0, "");
     row("  add a folder of 2,000 files (s)", folder, "%.3f", 1, "<= 1");
 
-    fs::remove_all(work);
+#ifndef _WIN32
+    fs::remove_all(work); // under Wine the script runs the calls once more on the clips
+#endif
     return 0;
 }

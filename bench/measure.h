@@ -1,5 +1,6 @@
 // Clocks, the process's own figures from the system, bare child processes and a summary of
-// repeated measurements, for the benchmark.
+// repeated measurements, for the benchmark. Backends measure_posix.cpp and measure_win32.cpp;
+// on Windows only the clock, the process's own CPU and bare runs.
 #pragma once
 
 #include <atomic>
@@ -12,16 +13,24 @@ namespace quelvane::bench {
 // Seconds on the monotonic clock.
 double now();
 
-// Seconds since this process was created, by the system's record of its start (a tick of
-// 10 ms; the start is rounded down, so the age is never short).
-double process_age();
-
-// User plus system time of this process and of its waited-for children, in seconds.
+// User plus system time of this process and of its waited-for children, in seconds. Windows
+// keeps no total of a process's children: there `children` stays 0.
 struct CpuTimes {
     double self = 0;
     double children = 0;
 };
 CpuTimes cpu_times();
+
+// Runs `program` with the command line the program would hand it (`command_text` after the
+// program's path, on Windows) or with `args` (elsewhere), no input, its output discarded; yes
+// when it exited with status 0.
+bool run_bare(const std::string &program, const std::vector<std::string> &args,
+              const std::string &command_text);
+
+#ifndef _WIN32
+// Seconds since this process was created, by the system's record of its start (a tick of
+// 10 ms; the start is rounded down, so the age is never short).
+double process_age();
 
 // The peak resident memory, and its reset to the present size.
 double peak_memory_mb();
@@ -32,8 +41,6 @@ void reset_peak_memory();
 int spawn(const std::string &program, const std::vector<std::string> &args, int output = -1);
 // Waits for the child; yes when it exited with status 0.
 bool wait_clean(int pid);
-// The two together, as a bare loop runs a command line.
-bool run_bare(const std::string &program, const std::vector<std::string> &args);
 
 // The children of this process that are still there, zombies included.
 std::vector<int> children();
@@ -73,6 +80,8 @@ private:
     std::atomic<double> ended_{0};
     std::thread thread_;
 };
+
+#endif
 
 struct Summary {
     double median = 0;

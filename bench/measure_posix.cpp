@@ -1,3 +1,4 @@
+// The benchmark's figures from Linux: /proc, rusage, posix_spawn and pidfds.
 #include "bench/measure.h"
 
 #include <algorithm>
@@ -51,11 +52,6 @@ std::vector<std::string> stat_fields(const std::string &pid)
 }
 
 } // namespace
-
-double now()
-{
-    return clock_seconds(CLOCK_MONOTONIC);
-}
 
 double process_age()
 {
@@ -126,7 +122,7 @@ bool wait_clean(int pid)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool run_bare(const std::string &program, const std::vector<std::string> &args)
+bool run_bare(const std::string &program, const std::vector<std::string> &args, const std::string &)
 {
     return wait_clean(spawn(program, args));
 }
@@ -218,16 +214,6 @@ double FirstChildWatch::lifetime()
     if (thread_.joinable())
         thread_.join();
     return ended_ > 0 ? ended_ - started_ : 0;
-}
-
-Summary summarize(std::vector<double> values)
-{
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
 }
 
 } // namespace quelvane::bench

@@ -1,4 +1,5 @@
-// The one way into <windows.h>: only platform/ and the tests' Windows support include it.
+// The one way into <windows.h>: only platform/, the tests' Windows support and the benchmark
+// include it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
