@@ -89,7 +89,7 @@ endif()
 string(CONFIGURE "${QUELVANE_README_TOOL}" QUELVANE_README_TOOL @ONLY)
 
 # The licences: the program's, Qt's (LGPL 3, with the GPL 3 it builds on, and the parts Qt
-# holds), and the MinGW runtime's.
+# holds), the MinGW runtime's and zlib's.
 execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
   OUTPUT_VARIABLE QUELVANE_QT_DEBIAN_VERSION)
 configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in"
@@ -105,3 +105,6 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences
   RENAME MinGW-GCC-runtime-copyright.txt)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences
   RENAME MinGW-w64-copyright.txt)
+# Qt loads zlib1.dll, from Debian's libz-mingw-w64.
+install(FILES /usr/share/doc/libz-mingw-w64/copyright DESTINATION licences
+  RENAME zlib-copyright.txt)

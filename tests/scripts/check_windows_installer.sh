@@ -51,7 +51,7 @@ main_window_shown() {
 wine "$setup" /S
 for file in quelvane.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
   README.txt licences/Qt-LGPL-3.txt licences/FFmpeg-GPL-2.txt licences/x264-GPL-2.txt \
-  licences/libvpx-LICENSE.txt licences/FFmpeg-sources.txt uninstall.exe; do
+  licences/libvpx-LICENSE.txt licences/FFmpeg-sources.txt licences/zlib-copyright.txt uninstall.exe; do
   [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 # The Windows style's plugin, whichever name this Qt gives it.
