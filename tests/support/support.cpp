@@ -78,6 +78,13 @@ ToolStarter::ToolStarter(const std::vector<std::string> &tool_and_arguments)
     tool_ = std::atol(said.c_str());
 }
 
+ToolStarter::~ToolStarter()
+{
+    kill_by_force();
+    if (tool_ > 0 && process_runs(tool_))
+        end_process(tool_); // a failed test leaves no tool writing on
+}
+
 void ToolStarter::kill_by_force()
 {
     if (starter_)

@@ -68,6 +68,8 @@ bool write_to_pipe(const platform::ToolPipe &pipe, const std::string &bytes);
 std::vector<int> child_processes();
 // Whether the process `id` still runs (a zombie has ended).
 bool process_runs(long id);
+// Ends the process `id` at once, if it still runs.
+void end_process(long id);
 // The number of open file descriptors (Windows: handles) of this process.
 int open_descriptors();
 // The processor time this process has used so far, user and system, in seconds.
@@ -79,6 +81,10 @@ class ToolStarter {
 public:
     // Starts it with the tool and the tool's arguments, and waits until the tool runs.
     explicit ToolStarter(const std::vector<std::string> &tool_and_arguments);
+    // Ends the starter and, should the system have left it running, the tool.
+    ~ToolStarter();
+    ToolStarter(const ToolStarter &) = delete;
+    ToolStarter &operator=(const ToolStarter &) = delete;
     // The tool's process id; 0 when it did not start.
     long tool_id() const { return tool_; }
     // Ends the starter as End task, kill -9 or a crash would: none of its own clean-up runs.

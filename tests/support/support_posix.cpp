@@ -1,6 +1,7 @@
 // The POSIX side of the test support: /proc, the environment, rusage and symbolic links.
 #include "tests/support/support.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,11 @@ bool process_runs(long id)
     std::string state;
     rest >> state;
     return state != "Z" && state != "X";
+}
+
+void end_process(long id)
+{
+    ::kill(static_cast<pid_t>(id), SIGKILL);
 }
 
 int open_descriptors()

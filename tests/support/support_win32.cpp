@@ -120,6 +120,15 @@ bool process_runs(long id)
     return runs;
 }
 
+void end_process(long id)
+{
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return;
+    ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+}
+
 int open_descriptors()
 {
     // Wine answers 0 here; its handle table has the real count.
