@@ -52,7 +52,7 @@ say "Windows Qt: Qt for MinGW (the first time half an hour to an hour; then reus
 qt_windows=$(./scripts/windows_qt.sh)
 # FFmpeg for Windows, built the same way: the real-tool tests run it under Wine, and the
 # installer carries it.
-say "Windows FFmpeg: FFmpeg for MinGW from Debian's sources (the first time about 20 minutes; then reused)"
+say "Windows FFmpeg: FFmpeg for MinGW from Debian's sources (the first time about 10 minutes; then reused)"
 ffmpeg_windows=$(./scripts/windows_ffmpeg.sh)
 say "Windows build and tests: the program and its tests for Windows, the tests under Wine"
 win=$build/win64
