@@ -103,7 +103,10 @@ std::vector<int> child_processes()
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32First(snapshot, &entry); more;
          more = ::Process32Next(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self)
+        // Wine starts its desktop process from the first program that opens a window, as
+        // that program's child: it is Wine's, not the test's.
+        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self
+            && ::lstrcmpiA(entry.szExeFile, "explorer.exe") != 0)
             children.push_back(static_cast<int>(entry.th32ProcessID));
     }
     ::CloseHandle(snapshot);
