@@ -142,7 +142,7 @@ if [ "$program_command" = yes ]; then
   program_command_check
 fi
 
-say "test command: ./scripts/test.sh (over an hour from nothing), its log in $base/test.log"
+say "test command: ./scripts/test.sh (about 40 minutes from nothing), its log in $base/test.log"
 started=$SECONDS
 if in_root CI=true bash -c 'cd /work/quelvane && ./scripts/test.sh' >"$base/test.log" 2>&1; then
   say "test command passed in $(((SECONDS - started) / 60)) min ($(grep -a 'tests passed' "$base/test.log" | tail -1))"

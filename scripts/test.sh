@@ -48,7 +48,7 @@ tests/scripts/check_package.sh build/package/quelvane_*.deb
 # Windows: the whole program against Qt for MinGW (built once per machine from Debian's
 # sources, then reused), and one Wine session for all its tests, ended with everything it ran,
 # also on failure.
-say "Windows Qt: Qt for MinGW (the first time half an hour to an hour; then reused)"
+say "Windows Qt: Qt for MinGW (the first time a quarter of an hour or more; then reused)"
 qt_windows=$(./scripts/windows_qt.sh)
 # FFmpeg for Windows, built the same way: the real-tool tests run it under Wine, and the
 # installer carries it.

@@ -28,7 +28,7 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
-say "building $version into $prefix (once per machine; about 30 minutes on 2 cores)"
+say "building $version into $prefix (once per machine; about 15 minutes on 2 cores)"
 start=$(date +%s)
 
 # Debian's source package, from the archive apt already uses for the binary one.
