@@ -9,10 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "FFmpeg for Windows: $*" >&2; }
-# shellcheck source=scripts/deb_src.sh
-. scripts/deb_src.sh
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# shellcheck source=scripts/source_builds.sh
+. scripts/source_builds.sh
 
 # The source package and version behind a binary package of this release, as "name=version".
 source_of() {
@@ -40,24 +38,12 @@ cache=${QUELVANE_CACHE:-/var/cache/quelvane}/ffmpeg-mingw
 prefix=$cache/$ffmpeg_version-$recipe
 # What the build is made of: a security update of any one of them means a new build.
 stamp=$(printf '%s\n' "${sources[@]}" "$zlib")
-"${as_root[@]}" mkdir -p "$cache"
-"${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
-
-# Another run on this machine may be building it right now: wait for that one.
-exec 9>"$cache/.lock"
-flock 9
-if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$stamp" ]; then
-  say "reusing the build of $ffmpeg_version in $prefix"
-  echo "$prefix"
-  exit 0
-fi
-say "building $ffmpeg_version into $prefix (once per machine; about half an hour on 2 cores)"
+take_cache "$cache" "$prefix" "$stamp" "$ffmpeg_version"
+say "building $ffmpeg_version into $prefix (once per machine; about 10 minutes on 2 cores)"
 start=$(date +%s)
 
 # Debian's source packages, from the archive apt already uses for the binary ones.
 work=$cache/work
-rm -rf "$work" "$cache"/*-"$recipe".partial
-mkdir -p "$work"
 for i in "${!sources[@]}"; do ensure_deb_src "${binaries[i]}" "${sources[i]}"; done
 say "fetching the source packages: ${sources[*]}"
 (cd "$work" && apt-get source -qq "${sources[@]}" >source.log 2>&1) ||

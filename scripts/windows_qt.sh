@@ -7,34 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 say() { echo "Qt for Windows: $*" >&2; }
-# shellcheck source=scripts/deb_src.sh
-. scripts/deb_src.sh
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# shellcheck source=scripts/source_builds.sh
+. scripts/source_builds.sh
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # Raised whenever the configuration below changes, so that an older build is not reused.
 recipe=1
 cache=${QUELVANE_CACHE:-/var/cache/quelvane}/qt6-mingw
 prefix=$cache/$version-$recipe
-"${as_root[@]}" mkdir -p "$cache"
-"${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
-
-# Another run on this machine may be building it right now: wait for that one.
-exec 9>"$cache/.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  say "reusing the build of $version in $prefix"
-  echo "$prefix"
-  exit 0
-fi
+# Its stamp is empty: the version in its name says what it is made of.
+take_cache "$cache" "$prefix" "" "$version"
 say "building $version into $prefix (once per machine; about 15 minutes on 2 cores)"
 start=$(date +%s)
 
 # Debian's source package, from the archive apt already uses for the binary one.
 work=$cache/work
-rm -rf "$work" "$cache"/*-"$recipe".partial
-mkdir -p "$work"
 ensure_deb_src qt6-base-dev "qt6-base=$version"
 say "fetching the source package"
 (cd "$work" && apt-get source -qq "qt6-base=$version" >source.log 2>&1) ||
