@@ -70,6 +70,14 @@ std::string windows_command_text(const std::vector<std::string> &args)
     return text;
 }
 
+// FFmpeg's quiet arguments for a clip made from two generated sources through `graph`.
+std::vector<std::string> from_two_sources(const std::string &first, const std::string &second,
+                                          const std::string &graph)
+{
+    return {"-hide_banner", "-loglevel", "error", "-f",   "lavfi",           "-i", first,
+            "-f",           "lavfi",     "-i",    second, "-filter_complex", graph};
+}
+
 } // namespace
 
 Ran run_program(const std::string &program, const std::vector<std::string> &args)
@@ -97,24 +105,10 @@ Ran make_shaped_clip(const std::string &path, const ClipShape &shape)
                         + ":last=" + std::to_string(shape.last) + ":replace=" + first;
     if (shape.timing == Timing::variable)
         graph += ",select='not(between(n\\,40\\,44)+between(n\\,50\\,54))'";
-    std::vector<std::string> args
-        = {"-hide_banner",
-           "-loglevel",
-           "error",
-           "-f",
-           "lavfi",
-           "-i",
-           "testsrc2=size=" + shape.size + ":rate=" + shape.rate + ":duration=" + seconds,
-           "-f",
-           "lavfi",
-           "-i",
-           "sine=frequency=440:duration=" + seconds,
-           "-filter_complex",
-           graph + "[v]",
-           "-map",
-           "[v]",
-           "-map",
-           "1:a"};
+    std::vector<std::string> args = from_two_sources(
+        "testsrc2=size=" + shape.size + ":rate=" + shape.rate + ":duration=" + seconds,
+        "sine=frequency=440:duration=" + seconds, graph + "[v]");
+    args.insert(args.end(), {"-map", "[v]", "-map", "1:a"});
     if (shape.timing == Timing::variable)
         args.insert(args.end(), {"-fps_mode", "vfr"});
     if (path.ends_with(".webm"))
@@ -146,22 +140,10 @@ void make_screen_clip(const std::string &path, const ScreenShape &shape)
     graph += "page];[page][1:v]overlay=x='if(lt(mod(t," + page + "),0.4),40+mod(t," + page
              + ")*800,360)':y=120:shortest=1[v]";
     const std::string seconds = std::to_string(shape.seconds);
-    std::vector<std::string> args
-        = {"-hide_banner",
-           "-loglevel",
-           "error",
-           "-f",
-           "lavfi",
-           "-i",
-           "color=c=white:size=" + shape.size + ":rate=" + shape.rate + ":duration=" + seconds,
-           "-f",
-           "lavfi",
-           "-i",
-           "color=c=red:size=10x10:rate=" + shape.rate,
-           "-filter_complex",
-           graph,
-           "-map",
-           "[v]"};
+    std::vector<std::string> args = from_two_sources(
+        "color=c=white:size=" + shape.size + ":rate=" + shape.rate + ":duration=" + seconds,
+        "color=c=red:size=10x10:rate=" + shape.rate, graph);
+    args.insert(args.end(), {"-map", "[v]"});
     // What recorders do: VP9 at a constant quality, H.264 at x264's own default.
     if (path.ends_with(".webm"))
         args.insert(args.end(),
@@ -178,27 +160,11 @@ void make_two_track_clip(const std::string &path, const TwoTracks &tracks)
     const auto track = [](const std::string &size, const std::string &rate) {
         return "testsrc2=size=" + size + ":rate=" + rate + ":duration=2";
     };
-    std::vector<std::string> args
-        = {"-hide_banner",
-           "-loglevel",
-           "error",
-           "-f",
-           "lavfi",
-           "-i",
-           track(tracks.first_size, tracks.first_rate),
-           "-f",
-           "lavfi",
-           "-i",
-           track(tracks.second_size, tracks.second_rate),
-           "-filter_complex",
-           "[0:v]split[a][b];[a][b]freezeframes=first=10:last=25:replace=10[front];"
-           "[1:v]split[c][d];[c][d]freezeframes=first=5:last=12:replace=5[rear]",
-           "-map",
-           "[front]",
-           "-map",
-           "[rear]",
-           "-preset",
-           "veryfast"};
+    std::vector<std::string> args = from_two_sources(
+        track(tracks.first_size, tracks.first_rate), track(tracks.second_size, tracks.second_rate),
+        "[0:v]split[a][b];[a][b]freezeframes=first=10:last=25:replace=10[front];"
+        "[1:v]split[c][d];[c][d]freezeframes=first=5:last=12:replace=5[rear]");
+    args.insert(args.end(), {"-map", "[front]", "-map", "[rear]", "-preset", "veryfast"});
     if (tracks.both_default)
         args.insert(args.end(), {"-disposition:v:1", "default"});
     args.insert(args.end(), {"-y", path});
